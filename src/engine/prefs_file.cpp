@@ -1,0 +1,240 @@
+#include "engine/prefs_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+using Values = std::map<std::string, int32_t, std::less<>>;
+
+struct ReadResult {
+  std::optional<Values> values;
+  std::string problem;  // what was wrong when `values` is empty
+};
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+std::optional<int32_t> AsInt32(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
+    return static_cast<int32_t>(u);
+  }
+  if (v.is_number_integer()) {
+    const auto i = v.get<int64_t>();
+    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
+      return std::nullopt;
+    return static_cast<int32_t>(i);
+  }
+  return std::nullopt;
+}
+
+ReadResult Parse(const std::string& text) {
+  if (text.empty()) return {std::nullopt, "empty"};
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    return {std::nullopt, e.byte >= text.size() ? "cut short" : "not valid JSON"};
+  }
+  if (!doc.is_object()) return {std::nullopt, "not a JSON object"};
+  Values values;
+  for (const auto& [key, value] : doc.items()) {
+    // One foreign value means something other than this store wrote the file,
+    // so none of it is trusted over the backup.
+    const auto number = AsInt32(value);
+    if (!number) return {std::nullopt, "holding a value that is not a 32-bit integer"};
+    values.emplace(key, *number);
+  }
+  return {std::move(values), ""};
+}
+
+ReadResult ReadStore(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {std::nullopt, errno == ENOENT ? "missing" : "unreadable (" + ErrnoText() + ")"};
+  std::string text;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const std::string problem = "unreadable (" + ErrnoText() + ")";
+      ::close(fd);
+      return {std::nullopt, problem};
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return Parse(text);
+}
+
+std::string Serialize(const Values& values) {
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, value] : values) doc[key] = value;
+  // Keys are checked on the way in; `replace` only keeps a bad byte from ever
+  // costing the whole file.
+  return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool SyncDirectory(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Every folder made on the way is the owner's alone, not only the last one.
+bool CreateOwnerOnlyFolders(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> missing;
+  std::error_code ec;
+  for (auto p = dir; !p.empty() && !std::filesystem::exists(p, ec); p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), S_IRWXU) == 0) ::chmod(it->c_str(), S_IRWXU);
+    else if (errno != EEXIST) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+FilePreferenceStore::FilePreferenceStore(std::filesystem::path dataDir) : dir_(std::move(dataDir)) {
+  if (!CreateOwnerOnlyFolders(dir_))
+    Log::Line("Preferences: cannot create the data folder (" + ErrnoText() + ")");
+  Load();
+}
+
+int32_t FilePreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second;
+}
+
+bool FilePreferenceStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
+
+std::filesystem::path FilePreferenceStore::FilePath() const { return dir_ / kFileName; }
+std::filesystem::path FilePreferenceStore::BackupPath() const { return dir_ / kBackupName; }
+
+void FilePreferenceStore::Load() {
+  ReadResult main = ReadStore(FilePath());
+  if (main.values) {
+    values_ = std::move(*main.values);
+    loadedFrom_ = PrefsSource::File;
+    fileCurrent_ = true;
+    return;
+  }
+  ReadResult backup = ReadStore(BackupPath());
+  if (backup.values) {
+    values_ = std::move(*backup.values);
+    loadedFrom_ = PrefsSource::Backup;
+    Log::Line("Preferences: " + std::string(kFileName) + " is " + main.problem +
+              "; loaded the backup");
+    return;
+  }
+  loadedFrom_ = PrefsSource::Defaults;
+  if (main.problem == "missing" && backup.problem == "missing") {
+    Log::Line("Preferences: no stored keys yet; starting with defaults");
+  } else {
+    Log::Line("Preferences: " + std::string(kFileName) + " is " + main.problem + " and " +
+              std::string(kBackupName) + " is " + backup.problem + "; starting with defaults");
+  }
+}
+
+void FilePreferenceStore::Store(std::string_view key, int32_t value) {
+  const auto it = values_.find(key);
+  // Scenes store the same setting again at every start; that needs no disk.
+  if (it != values_.end() && it->second == value && fileCurrent_) return;
+  const std::string before = Serialize(values_);
+  values_.insert_or_assign(std::string(key), value);
+  Persist(before);
+}
+
+void FilePreferenceStore::Persist(const std::string& before) {
+  // The backup is refreshed before the file is replaced. Both only ever change
+  // by renaming a complete, synced temp file, so whenever the file is bad or
+  // missing the backup holds the keys as they were before this write.
+  std::string error;
+  if (!WriteAtomically(kBackupName, before, error))
+    Log::Line("Preferences: could not refresh the backup: " + error);
+  fileCurrent_ = WriteAtomically(kFileName, Serialize(values_), error);
+  if (!fileCurrent_) Log::Line("Preferences: could not save: " + error);
+}
+
+bool FilePreferenceStore::WriteAtomically(std::string_view name, const std::string& contents,
+                                          std::string& error) {
+  const std::filesystem::path target = dir_ / name;
+  const std::filesystem::path temp = dir_ / (std::string(name) + ".tmp");
+  // A write killed half way leaves its temp file behind.
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = "cannot create " + temp.filename().string() + " (" + ErrnoText() + ")";
+    return false;
+  }
+  Step(name, "created");
+  const auto fail = [&](std::string_view what) {
+    error = std::string(what) + " " + temp.filename().string() + " (" + ErrnoText() + ")";
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  };
+  // Set outright, so an odd umask cannot leave the owner unable to read it back.
+  if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) return fail("cannot restrict");
+  const size_t half = contents.size() / 2;
+  if (!WriteAll(fd, contents.data(), half)) return fail("cannot write");
+  Step(name, "half written");
+  if (!WriteAll(fd, contents.data() + half, contents.size() - half)) return fail("cannot write");
+  Step(name, "written");
+  if (::fsync(fd) != 0) return fail("cannot sync");
+  Step(name, "synced");
+  if (::close(fd) != 0) {
+    error = "cannot close " + temp.filename().string() + " (" + ErrnoText() + ")";
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    error = "cannot rename " + temp.filename().string() + " (" + ErrnoText() + ")";
+    ::unlink(temp.c_str());
+    return false;
+  }
+  Step(name, "renamed");
+  // Without this the rename itself may not survive a power cut; the old file
+  // would come back, which is still a whole store.
+  if (!SyncDirectory(dir_)) Log::Line("Preferences: cannot sync the data folder (" + ErrnoText() + ")");
+  Step(name, "folder synced");
+  return true;
+}
+
+void FilePreferenceStore::Step(std::string_view name, std::string_view step) const {
+  if (stepHook_) stepHook_(std::string(name) + ": " + std::string(step));
+}
+
+}  // namespace engine

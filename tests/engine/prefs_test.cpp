@@ -1,0 +1,373 @@
+#include "engine/prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/prefs_file.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "ac_prefs_XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+unsigned Mode(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+// --- both stores behave the same ---------------------------------------------
+
+std::unique_ptr<PreferenceStore> MakeStore(bool file, const TempDir& dir) {
+  if (file) return std::make_unique<FilePreferenceStore>(dir.path());
+  return std::make_unique<MemoryPreferenceStore>();
+}
+
+class PreferenceStoreKinds : public testing::TestWithParam<bool> {};
+
+TEST_P(PreferenceStoreKinds, WritesReadBackAndEachWriteIsLogged) {
+  TempDir dir;
+  auto store = MakeStore(GetParam(), dir);
+  LogCapture log;
+
+  EXPECT_FALSE(store->HasKey("sounds"));
+  EXPECT_EQ(store->GetInt("Audio", 1), 1);
+  store->SetInt("sounds", 1);
+  store->SetInt("sounds", 0);
+  store->SetInt("AdmobCount", -7);
+  EXPECT_TRUE(store->HasKey("sounds"));
+  EXPECT_EQ(store->GetInt("sounds", 5), 0);
+  EXPECT_EQ(store->GetInt("AdmobCount", 0), -7);
+
+  const auto events = log.Events("pref");
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1]["key"], "sounds");
+  EXPECT_EQ(events[1]["value"], 0);
+  EXPECT_EQ(events[2]["value"], -7);
+}
+
+TEST_P(PreferenceStoreKinds, InvalidUtf8KeyIsRefusedWithoutHarm) {
+  TempDir dir;
+  auto store = MakeStore(GetParam(), dir);
+  store->SetInt("kept", 3);
+  LogCapture log;
+
+  for (const std::string bad : {"\xff", "tail\xc3", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80"}) {
+    SCOPED_TRACE(testing::PrintToString(bad));
+    EXPECT_NO_THROW(store->SetInt(bad, 1));
+    EXPECT_FALSE(store->HasKey(bad));
+  }
+  EXPECT_EQ(log.lines.size(), 5u);
+  EXPECT_TRUE(log.Events("pref").empty());
+  if (GetParam()) {
+    EXPECT_EQ(FilePreferenceStore(dir.path()).GetInt("kept", 0), 3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoryAndFile, PreferenceStoreKinds, testing::Bool(),
+                         [](const auto& info) { return info.param ? "File" : "Memory"; });
+
+// --- loading whatever is on disk -------------------------------------------
+
+struct LoadCase {
+  const char* name;
+  std::optional<std::string> main;    // contents of prefs.json, none: absent
+  std::optional<std::string> backup;  // contents of prefs.json.bak
+  PrefsSource source;
+  std::map<std::string, int32_t> expected;
+};
+
+const std::string kGood = R"({"sounds": 1, "Level_1_Played": 1, "AdmobCount": -2})";
+const std::string kOlder = R"({"sounds": 0})";
+const std::map<std::string, int32_t> kGoodValues = {{"sounds", 1}, {"Level_1_Played", 1}, {"AdmobCount", -2}};
+const std::map<std::string, int32_t> kOlderValues = {{"sounds", 0}};
+
+const LoadCase kLoadCases[] = {
+    {"Good", kGood, std::nullopt, PrefsSource::File, kGoodValues},
+    {"GoodWithBadBackup", kGood, "][", PrefsSource::File, kGoodValues},
+    {"Int32Limits", R"({"lo": -2147483648, "hi": 2147483647})", std::nullopt, PrefsSource::File,
+     {{"lo", INT32_MIN}, {"hi", INT32_MAX}}},
+    {"EmptyObject", "{}", kOlder, PrefsSource::File, {}},
+    {"FreshInstall", std::nullopt, std::nullopt, PrefsSource::Defaults, {}},
+    {"Empty", "", std::nullopt, PrefsSource::Defaults, {}},
+    {"Truncated", kGood.substr(0, 20), kOlder, PrefsSource::Backup, kOlderValues},
+    {"Garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), kOlder, PrefsSource::Backup, kOlderValues},
+    {"Array", "[1, 2]", kOlder, PrefsSource::Backup, kOlderValues},
+    {"StringValue", R"({"sounds": "1"})", kOlder, PrefsSource::Backup, kOlderValues},
+    {"FloatValue", R"({"sounds": 1.5})", kOlder, PrefsSource::Backup, kOlderValues},
+    {"AboveInt32", R"({"sounds": 2147483648})", kOlder, PrefsSource::Backup, kOlderValues},
+    {"BelowInt32", R"({"sounds": -2147483649})", kOlder, PrefsSource::Backup, kOlderValues},
+    {"OneBadAmongGood", R"({"sounds": 1, "music": true})", kOlder, PrefsSource::Backup, kOlderValues},
+    {"NullValue", R"({"sounds": null})", kOlder, PrefsSource::Backup, kOlderValues},
+    {"BadUtf8Key", "{\"\xff\": 1}", kOlder, PrefsSource::Backup, kOlderValues},
+    {"OnlyBackup", std::nullopt, kOlder, PrefsSource::Backup, kOlderValues},
+    {"BothBad", "{\"sounds\": 1", "nonsense", PrefsSource::Defaults, {}},
+    {"MissingAndBadBackup", std::nullopt, "[]", PrefsSource::Defaults, {}},
+};
+
+class FilePreferenceStoreLoad : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(FilePreferenceStoreLoad, FallsBackAndTheNextWriteIsWhole) {
+  const LoadCase& c = GetParam();
+  TempDir dir;
+  const fs::path mainPath = dir.path() / FilePreferenceStore::kFileName;
+  const fs::path backupPath = dir.path() / FilePreferenceStore::kBackupName;
+  if (c.main) WriteFile(mainPath, *c.main);
+  if (c.backup) WriteFile(backupPath, *c.backup);
+
+  std::map<std::string, int32_t> expected = c.expected;
+  {
+    LogCapture log;
+    FilePreferenceStore store(dir.path());
+    EXPECT_EQ(store.LoadedFrom(), c.source);
+    EXPECT_EQ(log.lines.size(), c.source == PrefsSource::File ? 0u : 1u);
+    for (const auto& [key, value] : expected) EXPECT_EQ(store.GetInt(key, 12345), value) << key;
+    EXPECT_FALSE(store.HasKey("music"));
+
+    store.SetInt("music", 1);
+    expected["music"] = 1;
+  }
+  const auto written = nlohmann::json::parse(ReadFile(mainPath));
+  EXPECT_EQ(written, nlohmann::json(expected));
+  FilePreferenceStore reopened(dir.path());
+  EXPECT_EQ(reopened.LoadedFrom(), PrefsSource::File);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FilePreferenceStoreLoad, testing::ValuesIn(kLoadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FilePreferenceStore, SameValueAfterFallbackStillRepairsTheFile) {
+  TempDir dir;
+  WriteFile(dir.path() / FilePreferenceStore::kFileName, "{\"vibrations\": 1, ");
+  WriteFile(dir.path() / FilePreferenceStore::kBackupName, R"({"vibrations": 1})");
+  {
+    FilePreferenceStore store(dir.path());
+    int steps = 0;
+    store.SetWriteStepHook([&](std::string_view) { ++steps; });
+    store.SetInt("vibrations", 1);
+    EXPECT_GT(steps, 0);
+
+    // Now the file is current, so storing the same value again is free.
+    steps = 0;
+    LogCapture log;
+    store.SetInt("vibrations", 1);
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(log.Events("pref").size(), 1u);
+  }
+  FilePreferenceStore reopened(dir.path());
+  EXPECT_EQ(reopened.LoadedFrom(), PrefsSource::File);
+  EXPECT_EQ(reopened.GetInt("vibrations", 0), 1);
+}
+
+TEST(FilePreferenceStore, BackupHoldsTheKeysFromBeforeTheLastWrite) {
+  TempDir dir;
+  {
+    FilePreferenceStore store(dir.path());
+    store.SetInt("Level_1_Played", 1);
+    store.SetInt("hasClaimedAmbulanceGift", 1);
+  }
+  // Lose the main file: the backup lacks only the last write.
+  fs::remove(dir.path() / FilePreferenceStore::kFileName);
+  FilePreferenceStore store(dir.path());
+  EXPECT_EQ(store.LoadedFrom(), PrefsSource::Backup);
+  EXPECT_EQ(store.GetInt("Level_1_Played", 0), 1);
+  EXPECT_FALSE(store.HasKey("hasClaimedAmbulanceGift"));
+}
+
+TEST(FilePreferenceStore, OddKeysRoundTrip) {
+  const std::string keys[] = {
+      "",
+      "with \"quotes\" and \\backslashes\\",
+      "line\nbreak\r\tand tab",
+      std::string("nul\0inside", 10),
+      "Krankenwagen fährt 🚑 救护车",
+      "{\"looks\": \"like json\"}",
+      "Ambulance_2",
+      std::string(10 * 1024, 'k'),
+  };
+  TempDir dir;
+  {
+    FilePreferenceStore store(dir.path());
+    int32_t value = 1;
+    for (const auto& key : keys) store.SetInt(key, value++);
+  }
+  FilePreferenceStore reopened(dir.path());
+  ASSERT_EQ(reopened.LoadedFrom(), PrefsSource::File);
+  int32_t value = 1;
+  for (const auto& key : keys) {
+    EXPECT_TRUE(reopened.HasKey(key)) << testing::PrintToString(key.substr(0, 40));
+    EXPECT_EQ(reopened.GetInt(key, 0), value++);
+  }
+}
+
+TEST(FilePreferenceStore, EveryFileIsTheOwnersAlone) {
+  TempDir dir;
+  const fs::path dataDir = dir.path() / "nested" / "data";
+  const fs::path mainPath = dataDir / FilePreferenceStore::kFileName;
+  // With no umask a careless 0666 would show.
+  const mode_t oldMask = ::umask(0);
+  {
+    FilePreferenceStore store(dataDir);
+    std::vector<std::string> seen;
+    store.SetWriteStepHook([&](std::string_view step) {
+      for (const auto& entry : fs::directory_iterator(dataDir)) {
+        seen.push_back(entry.path().filename().string());
+        EXPECT_EQ(Mode(entry.path()), 0600u) << entry.path() << " at " << step;
+      }
+    });
+    store.SetInt("sounds", 1);
+    store.SetInt("music", 1);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "prefs.json.tmp"), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "prefs.json.bak.tmp"), seen.end());
+
+    // A file left readable by all is replaced, not reused.
+    store.SetWriteStepHook(nullptr);
+    fs::permissions(mainPath, fs::perms(0644));
+    store.SetInt("sounds", 0);
+  }
+  ::umask(oldMask);
+
+  EXPECT_EQ(Mode(dir.path() / "nested"), 0700u);
+  EXPECT_EQ(Mode(dataDir), 0700u);
+  EXPECT_EQ(Mode(mainPath), 0600u);
+  EXPECT_EQ(Mode(dataDir / FilePreferenceStore::kBackupName), 0600u);
+}
+
+TEST(FilePreferenceStore, UnwritableFolderKeepsTheGameGoing) {
+  TempDir dir;
+  const fs::path notAFolder = dir.path() / "file";
+  WriteFile(notAFolder, "x");
+  LogCapture log;
+  FilePreferenceStore store(notAFolder);
+  store.SetInt("sounds", 1);
+  EXPECT_EQ(store.GetInt("sounds", 0), 1);
+  EXPECT_TRUE(log.HasLine("could not save"));
+}
+
+// --- killed while writing --------------------------------------------------
+
+constexpr int32_t kOld = 1111;
+constexpr int32_t kNew = 2222;
+
+// Runs in a forked child: writes old and new values in turn. Never returns.
+[[noreturn]] void WriteUntilKilled(const fs::path& dir, int killAtStep, int reportFd) {
+  Log::SetEchoToStderr(false);
+  FilePreferenceStore store(dir);
+  int step = 0;
+  if (killAtStep >= 0) {
+    store.SetWriteStepHook([&](std::string_view) {
+      if (step++ == killAtStep) ::raise(SIGKILL);
+    });
+  }
+  for (int i = 0; i < 1000; ++i) {
+    store.SetInt("crash", i % 2 == 0 ? kNew : kOld);
+    if (reportFd >= 0 && ::write(reportFd, "w", 1) != 1) break;
+  }
+  ::_exit(3);  // only a missing kill gets here; never run the test runner's teardown
+}
+
+TEST(FilePreferenceStoreCrash, KilledAtAnyPointLeavesOldOrNew) {
+  Log::SetEchoToStderr(false);  // hundreds of fresh stores would each say so
+  std::mt19937 rng(20240601);
+  int sawOld = 0, sawNew = 0;
+  constexpr int kStepKills = 200;
+  constexpr int kParentKills = 40;
+  for (int round = 0; round < kStepKills + kParentKills; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempDir dir;
+    {
+      // Three writes, so the backup too holds both keys.
+      FilePreferenceStore store(dir.path());
+      store.SetInt("steady", 7);
+      store.SetInt("crash", kOld);
+      store.SetInt("other", 1);
+    }
+    // Some rounds start from a broken file, so the backup carries the store.
+    if (round % 4 == 3) WriteFile(dir.path() / FilePreferenceStore::kFileName, "{\"crash\": ");
+
+    const bool parentKills = round >= kStepKills;
+    int pipeFds[2] = {-1, -1};
+    if (parentKills) {
+      ASSERT_EQ(::pipe(pipeFds), 0);
+    }
+    const int killAtStep = parentKills ? -1 : static_cast<int>(rng() % 60);
+    const int writesBeforeKill = static_cast<int>(rng() % 4);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (parentKills) ::close(pipeFds[0]);
+      WriteUntilKilled(dir.path(), killAtStep, parentKills ? pipeFds[1] : -1);
+    }
+    if (parentKills) {
+      ::close(pipeFds[1]);
+      char c;
+      for (int i = 0; i < writesBeforeKill; ++i) ASSERT_EQ(::read(pipeFds[0], &c, 1), 1);
+      ::kill(child, SIGKILL);
+      ::close(pipeFds[0]);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    LogCapture log;
+    FilePreferenceStore after(dir.path());
+    ASSERT_NE(after.LoadedFrom(), PrefsSource::Defaults) << testing::PrintToString(log.lines);
+    EXPECT_EQ(after.GetInt("steady", 0), 7);
+    const int32_t value = after.GetInt("crash", 0);
+    ASSERT_TRUE(value == kOld || value == kNew) << value;
+    (value == kOld ? sawOld : sawNew)++;
+
+    // Whatever the kill left behind must not block the next write.
+    after.SetInt("crash", 5);
+    EXPECT_EQ(FilePreferenceStore(dir.path()).GetInt("crash", 0), 5);
+  }
+  // Kills landed on both sides of the moment the new value takes over.
+  EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);
+}
+
+}  // namespace
+}  // namespace engine
