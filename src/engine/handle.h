@@ -33,13 +33,32 @@ class Tracked {
   bool destroyed_ = false;
 };
 
-// The table behind the handles. Not thread safe: everything runs on the main thread.
+// The table behind the handles. Not thread safe: everything runs on the main
+// thread. Lookup is inline because every tween and handle read goes through it.
+struct HandleEntry {
+  Tracked* target = nullptr;
+  uint32_t generation = 1;
+  bool live = false;
+};
+
 class HandleTable {
  public:
-  static Tracked* Lookup(uint32_t slot, uint32_t generation);
+  using Entry = HandleEntry;
+  static Tracked* Lookup(uint32_t slot, uint32_t generation) {
+    const auto& e = Entries();
+    if (slot >= e.size()) return nullptr;
+    const Entry& en = e[slot];
+    // Slot 0 is never handed out and generation 0 never matches a live entry.
+    return (en.live && en.generation == generation) ? en.target : nullptr;
+  }
   static void Acquire(Tracked* t, uint32_t& slot, uint32_t& generation);
   static void Retire(uint32_t slot);    // handles to the slot read null
   static void Release(uint32_t slot);   // the slot may be reused
+
+ private:
+  static std::vector<Entry>& Entries() { return entries_; }
+  static inline std::vector<Entry> entries_{Entry{}};
+  static inline std::vector<uint32_t> freeSlots_;
 };
 
 template <class T>

@@ -63,6 +63,8 @@ class Tweens {
   // Any float owned by `target`: read once at start, written every frame.
   TweenId Float(Tracked* target, std::function<float()> get, std::function<void(float)> set, float end,
                 TweenDef def);
+  // A plain float that lives as long as `owner` (a field of a component, say).
+  TweenId Value(Tracked* owner, float* value, float end, TweenDef def);
 
   // Ends the target's tweens without running their callbacks.
   int Kill(const Tracked* target);
@@ -77,43 +79,55 @@ class Tweens {
   void Clear();
 
  private:
-  enum class Kind : uint8_t { Position, PositionX, PositionY, Local, LocalX, LocalY, Scale, Rotation, LocalRotation, Float };
+  enum class Kind : uint8_t {
+    Position, PositionX, PositionY, Local, LocalX, LocalY, Scale, Rotation, LocalRotation, Float, Value
+  };
 
+  // What every frame touches, kept small and apart from the callbacks so that
+  // thousands of tweens stay cache friendly.
   struct Tween {
-    TweenId id = 0;
     Ref<Tracked> target;
-    const Tracked* targetRaw = nullptr;  // identity for Kill/Pause
     Kind kind = Kind::Float;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
-    RotateMode rotateMode = RotateMode::Shortest;
+    uint8_t lanes = 1;
     bool started = false;
     bool paused = false;
     bool dead = false;
     bool fresh = true;  // not advanced yet: its first step runs from `startedAt`, not a whole frame
-    int lanes = 1;
+    bool hasCallbacks = false;  // a getter/setter or a completion waits in `cold_`
     int loops = 1;
-    float duration = 0;
-    float delay = 0;
-    double elapsed = 0;  // seconds since the start, after the delay
-    double startedAt = 0;  // scaled time at which it was made
-    Vec3 end;
+    double elapsed = 0;      // seconds since the start, after the delay
+    double invDuration = 0;  // 1 / duration, or 0 for an instant tween
     Vec3 start;
     Vec3 change;
+    float* value = nullptr;  // Kind::Value
+  };
+  // What only starting, ending and killing need.
+  struct Cold {
+    TweenId id = 0;
+    const Tracked* targetRaw = nullptr;  // identity for Kill/Pause
+    double startedAt = 0;                // scaled time at which it was made
+    float duration = 0;
+    float delay = 0;
+    RotateMode rotateMode = RotateMode::Shortest;
+    Vec3 end;
     std::function<float()> get;
     std::function<void(float)> set;
     std::function<void()> onComplete;
   };
 
   TweenId Add(Tracked* target, Kind kind, Vec3 end, int lanes, TweenDef def);
-  bool Step(Tween& tw, double dt, double& leftover);  // true when it just completed
-  void Begin(Tween& tw, Tracked& target);
-  void Apply(Tween& tw, Tracked& target, float eased, double loopIndex);
+  bool Step(size_t i, double dt, double& leftover);  // true when it just completed
+  void Begin(size_t i, Tracked& target);
+  void Apply(size_t i, Tracked& target, float eased, double loopIndex);
+  void Compact();
 
   Engine& engine_;
   std::vector<Tween> tweens_;
+  std::vector<Cold> cold_;  // parallel to tweens_
   TweenId nextId_ = 1;
-  int advancing_ = 0;
+  size_t deadCount_ = 0;
 };
 
 }  // namespace engine
