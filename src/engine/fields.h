@@ -25,8 +25,28 @@ struct FieldInfo {
   bool* boolValue = nullptr;
 };
 
+// An operation a script may call by name (`call Class.Operation [int]`).
+struct OperationInfo {
+  std::string name;
+  bool takesInt = false;
+  std::function<void(int)> call;
+};
+
 class Fields {
  public:
+  void AddOperation(std::string name, std::function<void()> fn) {
+    operations_.push_back({std::move(name), false, [fn = std::move(fn)](int) { fn(); }});
+  }
+  void AddOperation(std::string name, std::function<void(int)> fn) {
+    operations_.push_back({std::move(name), true, std::move(fn)});
+  }
+  const std::vector<OperationInfo>& Operations() const { return operations_; }
+  const OperationInfo* FindOperation(std::string_view name) const {
+    for (const auto& o : operations_)
+      if (o.name == name) return &o;
+    return nullptr;
+  }
+
   template <class T>
   void Add(std::string name, Ref<T>& ref, bool optional = false) {
     FieldInfo f;
@@ -67,6 +87,7 @@ class Fields {
     return list_.back();
   }
   std::vector<FieldInfo> list_;
+  std::vector<OperationInfo> operations_;
 };
 
 }  // namespace engine
