@@ -69,6 +69,9 @@ class Component : public Tracked {
   virtual void OnDrag(const PointerEvent&) {}
   virtual void OnEndDrag(const PointerEvent&) {}
   virtual void OnLift(const PointerEvent&) {}
+  // True for components that take pointer events; a touch on an image that has
+  // none goes to the nearest ancestor that does (a button's label, say).
+  virtual bool WantsPointerEvents() const { return false; }
   virtual void OnOverlapBegin(TriggerArea& /*other*/) {}
   virtual void OnOverlapStay(TriggerArea& /*other*/) {}
   virtual void OnAppPaused() {}

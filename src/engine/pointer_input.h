@@ -1,0 +1,89 @@
+#pragma once
+// Touch and mouse input. The front end reports presses, moves and releases in
+// screen pixels; they are queued and dispatched in the engine's input phase.
+//
+// A press goes to the topmost active object under the finger whose enabled
+// Image takes touches (later siblings and children draw on top; the persistent
+// scene lies above the current one). That object holds the pointer until the
+// lift, even after the finger has left it. Its events go to its components
+// that want pointer events; if it has none, to the nearest ancestor that has
+// one, so a button's label clicks the button. An image that wants nothing and
+// has no such ancestor still swallows the touch, which is how a dialog blocks
+// the scene behind it.
+//
+// Per press: touch; begin drag once the finger is more than dragThreshold
+// pixels from the press, then drag on each move (the first drag carries the
+// whole movement since the press, so a dragged tool stays under the finger);
+// on release end drag (if dragging), lift, then the button click if the
+// finger lifted over the button that took the press. Only the first finger
+// counts until it lifts.
+#include <deque>
+
+#include "engine/engine.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace engine {
+
+class PointerInput : public FrameSystem {
+ public:
+  explicit PointerInput(Engine& engine) : engine_(engine) {}
+
+  void Press(int pointerId, float x, float y);
+  void Move(int pointerId, float x, float y);
+  void Release(int pointerId, float x, float y);
+  // Focus lost: the held finger ends its drag and lifts, without a click.
+  void Cancel();
+
+  // Forwards to the engine's Screen, which the canvases share.
+  void SetScreenSize(float width, float height);
+
+  // Pixels from the press before a drag begins.
+  float dragThreshold = 10.f;
+
+  // The topmost object that takes a touch at `pixel`, or null.
+  GameObject* Raycast(Vec2 pixel) const;
+  // The object whose components get the events of a press on `hit`, or null.
+  static GameObject* ReceiverOf(GameObject* hit);
+
+  bool IsHeld() const { return held_; }
+  bool IsDragging() const { return held_ && dragging_; }
+  // The object that holds the pointer (null once it is gone or inactive).
+  GameObject* Captured() const;
+
+  void OnInput(Engine&) override;
+  void OnLateFrame(Engine&) override;
+
+ private:
+  enum class Kind { Press, Move, Release, Cancel };
+  struct Queued {
+    Kind kind;
+    int id;
+    Vec2 pos;
+  };
+  using Hook = void (Component::*)(const PointerEvent&);
+
+  bool Accept(const char* what, int pointerId, float x, float y);
+  void DoPress(int id, Vec2 pos);
+  void DoMove(int id, Vec2 pos);
+  void DoRelease(int id, Vec2 pos, bool canceled);
+  void Deliver(Hook hook, const PointerEvent& event);
+  PointerEvent EventAt(Vec2 pos, Vec2 deltaPixels) const;
+
+  Engine& engine_;
+  std::deque<Queued> queue_;
+  bool held_ = false;
+  bool dragging_ = false;
+  int heldId_ = 0;
+  Vec2 pressPos_;
+  Vec2 lastPos_;       // the finger's latest position
+  Vec2 deliveredPos_;  // where the last drag event left the finger
+  Ref<GameObject> receiver_;
+};
+
+// The pixel position of an object's centre on the engine's screen; NaN for
+// null, which a press then drops with a log line.
+Vec2 ScreenPointOf(const GameObject* object);
+
+}  // namespace engine
