@@ -115,7 +115,8 @@ TEST(DesktopDeviceServices, ExitedLaunchersAreReapedWithoutBlocking) {
     siginfo_t info{};
     ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
   }
-  EXPECT_EQ(device.RunningChildren(), 2u);
+  // The second OpenUrl may already have collected the first launcher.
+  EXPECT_GE(device.RunningChildren(), 1u);
   device.ReapChildren();
   EXPECT_EQ(device.RunningChildren(), 0u);
   for (pid_t pid : started) EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1) << "left a zombie";
