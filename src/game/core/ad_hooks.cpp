@@ -1,0 +1,33 @@
+#include "game/core/ad_hooks.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/log.h"
+
+namespace game {
+namespace {
+
+void Run(const std::function<void()>& hook, const char* what) {
+  if (!hook) return;
+  try {
+    hook();
+  } catch (const std::exception& e) {
+    engine::Log::Line(std::string(what) + " failed: " + e.what() + "; the game goes on");
+  } catch (...) {
+    engine::Log::Line(std::string(what) + " failed; the game goes on");
+  }
+}
+
+}  // namespace
+
+AdHooks& GameAdHooks() {
+  static AdHooks hooks;
+  return hooks;
+}
+
+void RequestInterstitial() { Run(GameAdHooks().showInterstitial, "Interstitial request"); }
+void ShowBigBanner() { Run(GameAdHooks().bigBannerShow, "Big banner show"); }
+void HideBigBanner() { Run(GameAdHooks().bigBannerHide, "Big banner hide"); }
+
+}  // namespace game

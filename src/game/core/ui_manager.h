@@ -1,0 +1,103 @@
+#pragma once
+// The scene's user-interface controller: the loading screen between scenes
+// (with the interstitial request and the big banner), the dialogs and their
+// open and close animations, the pause panel, the level-complete and offer
+// buttons, and the settings toggles and outside links. Scene controllers never
+// load a scene themselves; they call SwitchScene.
+#include <functional>
+#include <string>
+
+#include "engine/handle.h"
+#include "engine/object.h"
+#include "engine/ui_image.h"
+#include "game/core/parental_gate.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class UiManager : public engine::Component {
+  AC_COMPONENT(UiManager)
+
+ public:
+  static inline engine::Ref<UiManager> instance;
+
+  engine::Ref<engine::GameObject> LoadingPanel;
+  engine::Ref<engine::GameObject> LoadingPanel2;
+  engine::Ref<engine::Image> fillBarLoading;
+  engine::Ref<engine::GameObject> pausePanel;
+  engine::Ref<engine::GameObject> dialogues;
+  engine::Ref<engine::GameObject> levelcompleteDialogue;
+  engine::Ref<engine::GameObject> ambulanceGiftDialogue;
+  engine::Ref<engine::GameObject> newRoomDialogue;
+  engine::Ref<engine::GameObject> newRoadDialogue;
+  engine::Ref<engine::GameObject> settingsDialogue;
+  // The dialog opened last; it stays set after the dialog closes.
+  engine::Ref<engine::GameObject> activeDialogue;
+  engine::Ref<engine::GameObject> dialogueStartPos;
+  engine::Ref<engine::GameObject> dialogeEndPos;
+  engine::Ref<engine::GameObject> soundBtn;
+  engine::Ref<engine::GameObject> musicBtn;
+  engine::Ref<engine::GameObject> vibBtn;
+  // Asks a grown-up before an outside link opens, when the config wants it.
+  engine::Ref<ParentalGate> parentalGate;
+  // Esc opens the pause panel only in scenes that show a pause button.
+  bool escapeOpensPause = true;
+
+  // --- Scene switching ---------------------------------------------------------
+  void SwitchScene(const std::string& sceneName, bool showAds);
+  void SwitchSceneWithoutBanner(const std::string& sceneName, bool showAds);
+  void CallInterstatialAds();
+  // Asks the ad layer for an interstitial; logged every time, ads or not.
+  void ShowAdWithWait();
+
+  // --- Dialogs -------------------------------------------------------------------
+  void OPEN_DIALOGUE(engine::GameObject* dialog);
+  void CLOSE_DIALOGUE();
+
+  // --- Pause panel -----------------------------------------------------------------
+  void OpenPauseDialogue();
+  void OnClickPauseGame() { OpenPauseDialogue(); }
+  void OnClickContinue_PauseD();
+  void OnClickHome_PauseD();
+  void OnClickLvlSel_PauseD();
+  void ClosePauseGame();
+  bool isPaused() const;
+  void Click_Home_Btn();
+
+  // --- Level complete and the two offers ----------------------------------------------
+  void OnClickNextLvlComplete();
+  void OnClickHomeLvlComplete();
+  void OnClickCrossOfNewRoom();
+  void OnClickCrossOfNewRoad();
+
+  // --- Settings and links -----------------------------------------------------------
+  void LoadSoundMusicStates();
+  void OnClickSoundOnOff();
+  void OnClickMusicOnOff();
+  void OnClickVibOnOff();
+  void OnClickPP();
+  void OnClickMoreGames();
+  void OnClickRateGame();
+
+  void OnCreated() override;
+  void OnSceneStart() override;
+  void DescribeFields(engine::Fields& f) override;
+
+ private:
+  void StartLoading(engine::GameObject* panel, const std::string& sceneName, bool showAds, bool banner);
+  void ResumeFromPause();
+  // Plays the click sound, then runs `step` at once or behind the parental gate.
+  void OpenLink(std::function<void()> step);
+};
+
+// Esc (and the phone's back button): opens the current scene's pause panel if
+// it has one and it is not open yet.
+void OnEscapePressed(engine::Engine& engine);
+
+// Shows the look of a toggle button: child 1 when on, child 2 when off.
+void ShowToggle(engine::GameObject* toggle, bool on);
+
+}  // namespace game

@@ -1,0 +1,145 @@
+// The sound, music and vibration settings: applied at scene start and flipped
+// by their toggles. Only the stored values 0 and 1 mean anything.
+#include <gtest/gtest.h>
+
+#include "game/core/bg_sound_controller.h"
+#include "ui_fixture.h"
+
+namespace core_test {
+namespace {
+
+enum class Look { On, Off, Untouched };
+
+class SettingsFixture : public UiFixture {
+ protected:
+  SettingsFixture() {
+    engine::GameObject* musicObject = Make("Music");
+    auto* source = musicObject->AddComponent<engine::AudioSource>();
+    source->SetClip(engine::ClipLibrary::Make("music", "music_loop.wav", 12.8f));
+    music = musicObject->AddComponent<game::BgSoundController>();
+  }
+  Look LookOf(const engine::Ref<engine::GameObject>& toggle) {
+    if (IsOn(toggle)) return Look::On;
+    if (IsOff(toggle)) return Look::Off;
+    return Look::Untouched;
+  }
+  game::BgSoundController* music = nullptr;
+};
+
+struct StartCase {
+  int stored;
+  float volume;        // master volume after the start
+  Look look;           // of all three toggles
+  bool musicPlays;
+};
+
+class SettingsAtSceneStart : public SettingsFixture, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(SettingsAtSceneStart, AppliesTheStoredValues) {
+  const StartCase c = GetParam();
+  for (const char* key : {"sounds", "music", "vibrations"}) services.prefs.SetInt(key, c.stored);
+  audio().SetMasterVolume(0.5f);  // a value no setting gives, to see whether one was applied
+  Start();
+  EXPECT_FLOAT_EQ(masterVolume(), c.volume);
+  EXPECT_EQ(LookOf(ui->soundBtn), c.look);
+  EXPECT_EQ(LookOf(ui->musicBtn), c.look);
+  EXPECT_EQ(LookOf(ui->vibBtn), c.look);
+  EXPECT_EQ(music->isPlaying(), c.musicPlays);
+  EXPECT_EQ(services.prefs.GetInt("vibrations", -99), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredValues, SettingsAtSceneStart,
+                         ::testing::Values(StartCase{0, 1.f, Look::On, true}, StartCase{1, 0.f, Look::Off, false},
+                                           StartCase{2, 0.5f, Look::Untouched, false},
+                                           StartCase{-1, 0.5f, Look::Untouched, false}));
+
+TEST_F(SettingsFixture, FreshInstallHasEverythingOn) {
+  Start();
+  EXPECT_FLOAT_EQ(masterVolume(), 1.f);
+  EXPECT_TRUE(IsOn(ui->soundBtn));
+  EXPECT_TRUE(IsOn(ui->musicBtn));
+  EXPECT_TRUE(IsOn(ui->vibBtn));
+  EXPECT_TRUE(music->isPlaying());
+}
+
+TEST_F(SettingsFixture, VibrationOffIsWrittenAgainAtSceneStart) {
+  services.prefs.SetInt("vibrations", 1);
+  log.Clear();
+  Start();
+  const auto writes = log.Events("pref");
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0]["key"], "vibrations");
+  EXPECT_EQ(writes[0]["value"], 1);
+}
+
+struct ToggleCase {
+  const char* name;
+  const char* key;
+  void (game::UiManager::*press)();
+  engine::Ref<engine::GameObject> game::UiManager::*toggle;
+  int before;
+  int after;  // stored after the press
+  Look look;  // after the press
+};
+
+class TogglePress : public SettingsFixture, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(TogglePress, FlipsOnlyZeroAndOne) {
+  const ToggleCase c = GetParam();
+  services.prefs.SetInt(c.key, c.before);
+  Start();
+  const Look lookBefore = LookOf(ui->*c.toggle);
+  (ui->*c.press)();
+  EXPECT_EQ(services.prefs.GetInt(c.key, -99), c.after);
+  EXPECT_EQ(LookOf(ui->*c.toggle), c.look == Look::Untouched ? lookBefore : c.look);
+  for (const auto& e : log.Events("sound")) EXPECT_NE(e["clip"], "click_sound_1") << "toggles play no click";
+}
+
+using U = game::UiManager;
+INSTANTIATE_TEST_SUITE_P(
+    Toggles, TogglePress,
+    ::testing::Values(ToggleCase{"SoundOff", "sounds", &U::OnClickSoundOnOff, &U::soundBtn, 0, 1, Look::Off},
+                      ToggleCase{"SoundOn", "sounds", &U::OnClickSoundOnOff, &U::soundBtn, 1, 0, Look::On},
+                      ToggleCase{"SoundOther", "sounds", &U::OnClickSoundOnOff, &U::soundBtn, 3, 3, Look::Untouched},
+                      ToggleCase{"MusicOff", "music", &U::OnClickMusicOnOff, &U::musicBtn, 0, 1, Look::Off},
+                      ToggleCase{"MusicOn", "music", &U::OnClickMusicOnOff, &U::musicBtn, 1, 0, Look::On},
+                      ToggleCase{"MusicOther", "music", &U::OnClickMusicOnOff, &U::musicBtn, 7, 7, Look::Untouched},
+                      ToggleCase{"VibOff", "vibrations", &U::OnClickVibOnOff, &U::vibBtn, 0, 1, Look::Off},
+                      ToggleCase{"VibOn", "vibrations", &U::OnClickVibOnOff, &U::vibBtn, 1, 0, Look::On},
+                      ToggleCase{"VibOther", "vibrations", &U::OnClickVibOnOff, &U::vibBtn, -2, -2, Look::Untouched}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFixture, SoundToggleSetsTheMasterVolumeAtOnce) {
+  Start();
+  ui->OnClickSoundOnOff();
+  EXPECT_FLOAT_EQ(masterVolume(), 0.f);
+  ui->OnClickSoundOnOff();
+  EXPECT_FLOAT_EQ(masterVolume(), 1.f);
+}
+
+TEST_F(SettingsFixture, MusicToggleStopsAndStartsTheMusic) {
+  Start();
+  ui->OnClickMusicOnOff();
+  EXPECT_FALSE(music->isPlaying());
+  ui->OnClickMusicOnOff();
+  EXPECT_TRUE(music->isPlaying());
+}
+
+TEST_F(UiFixture, MusicToggleInASceneWithoutMusicOnlyStoresAndShows) {
+  Start();
+  ui->OnClickMusicOnOff();
+  EXPECT_EQ(services.prefs.GetInt("music", 0), 1);
+  EXPECT_TRUE(IsOff(ui->musicBtn));
+}
+
+TEST_F(SettingsFixture, SoundOffStaysOffInTheNextScene) {
+  Start();
+  ui->OnClickSoundOnOff();
+  ui->OnClickVibOnOff();
+  audio().SetMasterVolume(1.f);  // the pause panel's continue, say
+  ui->LoadSoundMusicStates();    // what the next scene's start does
+  EXPECT_FLOAT_EQ(masterVolume(), 0.f);
+}
+
+}  // namespace
+}  // namespace core_test
