@@ -48,9 +48,17 @@ std::optional<WavInfo> ParseWavHeader(const WavReader& read, uint64_t fileSize, 
 std::optional<WavInfo> ParseWavHeader(std::span<const uint8_t> bytes, std::string* error);
 std::optional<WavInfo> ReadWavFile(const std::string& path, std::string* error);
 
+// Running from a build tree, the sounds sit in the source folder; the app may
+// point the library elsewhere (next to the executable).
+#ifdef AC_SOURCE_DIR
+inline constexpr const char* kDefaultSoundsFolder = AC_SOURCE_DIR "/assets/sounds";
+#else
+inline constexpr const char* kDefaultSoundsFolder = "assets/sounds";
+#endif
+
 class ClipLibrary {
  public:
-  explicit ClipLibrary(std::string soundsFolder = "assets/sounds");
+  explicit ClipLibrary(std::string soundsFolder = kDefaultSoundsFolder);
 
   // Where `file` names are looked up; changing it forgets every cached length.
   void SetSoundsFolder(std::string folder);
