@@ -1,0 +1,60 @@
+#pragma once
+// What one frame shows, as a flat list in draw order, built from the object
+// tree without touching SDL: the renderer only turns items into pixels, and
+// tests can check what would be drawn and where.
+//
+// Items are in game pixels (y down, origin at the game area's top-left). A
+// rectangle is its centre, its size (negative along an axis that is
+// mirrored) and its turn in degrees clockwise on the screen.
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/particles.h"
+#include "engine/ui_image.h"
+#include "engine/ui_text.h"
+
+namespace engine {
+class PaintSurface;
+}
+
+namespace app {
+
+struct DrawItem {
+  enum class Kind { Sprite, Solid, Text, Particle, Paint };
+  Kind kind = Kind::Solid;
+  engine::Vec2 center;
+  engine::Vec2 size;
+  float angle = 0;  // degrees, clockwise on screen
+  engine::Color color;
+  // Sprite and Particle: the file below the sprites folder.
+  std::string sprite;
+  bool preserveAspect = false;
+  engine::FillMethod fill = engine::FillMethod::None;
+  engine::FillOrigin fillOrigin = engine::FillOrigin::Left;
+  bool fillClockwise = true;
+  float fillAmount = 1;
+  // Text: the label and its font size in pixels.
+  std::string text;
+  float fontPixels = 0;
+  engine::TextAlignment alignment = engine::TextAlignment::Center;
+  // Paint: the surface (valid while the tree is unchanged, i.e. this frame).
+  const engine::PaintSurface* paint = nullptr;
+};
+
+// The sprite a particle of this kind is drawn with (white or pale, so the
+// particle's colour tints it).
+const char* ParticleSprite(engine::ParticleKind kind);
+
+// The current scene, then the scene that survives scene changes, depth first
+// in sibling order, each object's components in their order. Hidden objects,
+// disabled components and fully transparent items are left out.
+void BuildDrawList(engine::Engine& engine, std::vector<DrawItem>& out);
+
+// The corners of a radial fill in the unit square (-1..1, y up) as a fan: the
+// centre, then points round the edge from 12 o'clock through `amount` of a
+// full turn. Empty when there is nothing to draw.
+std::vector<engine::Vec2> RadialFillFan(float amount, bool clockwise);
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+// The run's log file: one JSON object a line, each with "t" (unscaled seconds
+// since the app started). Engine and game events are written as they come;
+// plain diagnostic lines become {"kind":"log","text":...}. Text that is not
+// valid UTF-8 is written with replacement characters rather than dropped.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "engine/log.h"
+
+namespace app {
+
+// One event or line as it appears in the file, without the newline.
+std::string JsonLineOfEvent(const nlohmann::json& event);
+std::string JsonLineOfText(std::string_view text, double t);
+
+class JsonLogFile : public engine::LogSink {
+ public:
+  JsonLogFile() = default;
+  ~JsonLogFile() override;
+  JsonLogFile(const JsonLogFile&) = delete;
+  JsonLogFile& operator=(const JsonLogFile&) = delete;
+
+  // Truncates or creates `path` and starts listening to the log. False (with
+  // `error` set) when the file cannot be opened.
+  bool Open(const std::string& path, std::string* error);
+  void Close();
+  bool isOpen() const { return file_ != nullptr; }
+
+  void OnLine(std::string_view text, double t) override;
+  void OnEvent(const nlohmann::json& event) override;
+
+ private:
+  void Write(const std::string& line);
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace app

@@ -1,0 +1,289 @@
+#include "app/script_runner.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/json_log.h"
+#include "engine/field_lookup.h"
+#include "engine/pointer_input.h"
+#include "engine/scene.h"
+
+namespace app {
+namespace {
+
+bool Finite(engine::Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+std::vector<engine::Scene*> Scenes(engine::Engine& e) {
+  std::vector<engine::Scene*> out;
+  if (e.currentScene()) out.push_back(e.currentScene());
+  out.push_back(&e.persistentScene());
+  return out;
+}
+
+}  // namespace
+
+void ScriptRunner::Recorder::OnEvent(const nlohmann::json& event) { text.push_back(JsonLineOfEvent(event)); }
+
+ScriptRunner::ScriptRunner(engine::Engine& engine, std::vector<ScriptCommand> commands, ScriptHooks hooks)
+    : engine_(engine), commands_(std::move(commands)), hooks_(std::move(hooks)), recorder_(std::make_unique<Recorder>()) {
+  engine::Log::AddSink(recorder_.get());
+}
+
+ScriptRunner::~ScriptRunner() { engine::Log::RemoveSink(recorder_.get()); }
+
+int ScriptRunner::exitCode() const {
+  if (!error_.empty()) return 2;
+  return failures_.empty() ? 0 : 1;
+}
+
+void ScriptRunner::Update(float dt) {
+  while (!finished_) {
+    if (action_) {
+      if (Advance(dt)) return;
+      action_.reset();
+    }
+    if (next_ >= commands_.size()) {
+      finished_ = true;
+      return;
+    }
+    current_ = &commands_[next_++];
+    if (!Start(*current_)) {
+      if (action_ && action_->kind != Action::Kind::Wait) Lift();
+      action_.reset();
+      finished_ = true;
+    }
+  }
+}
+
+void ScriptRunner::Report(const std::string& message) const {
+  if (hooks_.report) hooks_.report(message);
+  else std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+void ScriptRunner::Fail(const ScriptCommand& c, const std::string& message) {
+  const std::string text = "line " + std::to_string(c.line) + ": " + c.source + ": " + message;
+  failures_.push_back(text);
+  Report("script: FAILED " + text);
+}
+
+void ScriptRunner::Stop(const ScriptCommand& c, const std::string& message) {
+  error_ = "line " + std::to_string(c.line) + ": " + c.source + ": " + message;
+  Report("script: " + error_);
+}
+
+void ScriptRunner::Press(engine::Vec2 p) {
+  finger_ = p;
+  engine_.System<engine::PointerInput>().Press(kPointerId, p.x, p.y);
+}
+
+void ScriptRunner::MoveFinger(engine::Vec2 p) {
+  finger_ = p;
+  engine_.System<engine::PointerInput>().Move(kPointerId, p.x, p.y);
+}
+
+void ScriptRunner::Lift() { engine_.System<engine::PointerInput>().Release(kPointerId, finger_.x, finger_.y); }
+
+engine::GameObject* ScriptRunner::Resolve(const std::string& ref, std::string* why) const {
+  const auto scenes = Scenes(engine_);
+  if (ref[0] == '@') {
+    for (engine::Scene* s : scenes)
+      if (engine::GameObject* o = engine::ResolveFieldReference(*s, std::string_view(ref).substr(1), why)) return o;
+    return nullptr;
+  }
+  if (ref.find('/') != std::string::npos) {
+    for (engine::Scene* s : scenes)
+      if (engine::GameObject* o = s->Find(ref)) return o;
+    *why = "no object at the path " + ref;
+    return nullptr;
+  }
+  std::vector<engine::GameObject*> named;
+  for (engine::Scene* s : scenes)
+    s->ForEachObject([&](engine::GameObject& o) {
+      if (o.name == ref) named.push_back(&o);
+    });
+  // Hidden copies (a second ambulance, a closed dialog) do not make a name ambiguous.
+  if (named.size() > 1) {
+    std::vector<engine::GameObject*> active;
+    for (engine::GameObject* o : named)
+      if (o->activeInHierarchy()) active.push_back(o);
+    if (active.size() == 1) return active[0];
+  }
+  if (named.size() == 1) return named[0];
+  *why = named.empty() ? "no object is named " + ref
+                       : std::to_string(named.size()) + " objects are named " + ref + "; give its path";
+  return nullptr;
+}
+
+bool ScriptRunner::PointOf(const ScriptCommand& c, const std::string& ref, engine::Vec2& out, bool needActive) {
+  std::string why;
+  engine::GameObject* o = Resolve(ref, &why);
+  if (!o) {
+    Stop(c, why.empty() ? "cannot find " + ref : why);
+    return false;
+  }
+  if (needActive && !o->activeInHierarchy()) {
+    Stop(c, ref + " is hidden");
+    return false;
+  }
+  out = engine::ScreenPointOf(o);
+  if (!Finite(out)) {
+    Stop(c, ref + " has no place on the screen");
+    return false;
+  }
+  return true;
+}
+
+bool ScriptRunner::Start(const ScriptCommand& c) {
+  engine::Scene* scene = engine_.currentScene();
+  switch (c.op) {
+    case ScriptOp::Wait:
+      action_ = std::make_unique<Action>(Action{.kind = Action::Kind::Wait, .left = c.seconds});
+      return true;
+    case ScriptOp::Tap:
+    case ScriptOp::Press: {
+      engine::Vec2 p;
+      if (!PointOf(c, c.ref, p, true)) return false;
+      Press(p);
+      action_ = std::make_unique<Action>(Action{.kind = c.op == ScriptOp::Tap ? Action::Kind::Tap : Action::Kind::Hold});
+      return true;
+    }
+    case ScriptOp::Release:
+      Lift();
+      action_ = std::make_unique<Action>(Action{.kind = Action::Kind::Hold});
+      return true;
+    case ScriptOp::Drag:
+    case ScriptOp::MoveTo: {
+      const bool drag = c.op == ScriptOp::Drag;
+      engine::Vec2 from = finger_, to;
+      if (drag && !PointOf(c, c.ref, from, true)) return false;
+      const std::string& target = drag ? c.toRef : c.ref;
+      if (!PointOf(c, target, to, false)) return false;
+      std::string why;
+      if (drag) Press(from);
+      // The target resolved a moment ago, so this finds it again.
+      action_ = std::make_unique<Action>(Action{.kind = Action::Kind::Slide,
+                                                .phase = drag ? 0 : 1,
+                                                .duration = c.seconds,
+                                                .from = from,
+                                                .last = to,
+                                                .to = Resolve(target, &why),
+                                                .releaseAfter = drag});
+      return true;
+    }
+    case ScriptOp::Call: {
+      engine::Component* component = nullptr;
+      for (engine::Scene* s : Scenes(engine_))
+        if ((component = engine::FindComponentByClassName(*s, c.name))) break;
+      if (!component) {
+        Stop(c, "no " + c.name + " in the scene");
+        return false;
+      }
+      engine::Fields fields;
+      component->DescribeFields(fields);
+      const engine::OperationInfo* op = fields.FindOperation(c.operation);
+      if (!op) {
+        Stop(c, c.name + " has no operation " + c.operation);
+        return false;
+      }
+      if (op->takesInt != c.intArg.has_value()) {
+        Stop(c, c.name + "." + c.operation + (op->takesInt ? " wants a whole number" : " takes no argument"));
+        return false;
+      }
+      op->call(c.intArg.value_or(0));
+      return true;
+    }
+    case ScriptOp::Set: {
+      auto it = hooks_.setters.find(c.name);
+      if (it == hooks_.setters.end() || !it->second) {
+        Stop(c, "this build has no setter for " + c.name);
+        return false;
+      }
+      it->second(c.value);
+      return true;
+    }
+    case ScriptOp::Pref:
+    case ScriptOp::ExpectPref: {
+      if (!hooks_.prefs) {
+        Stop(c, "this run has no stored keys");
+        return false;
+      }
+      if (c.op == ScriptOp::Pref) {
+        hooks_.prefs->SetInt(c.name, c.value);
+        return true;
+      }
+      const int32_t seen = hooks_.prefs->GetInt(c.name, 0);
+      if (seen != c.value)
+        Fail(c, c.name + " is " + std::to_string(seen) + (hooks_.prefs->HasKey(c.name) ? "" : " (never written)"));
+      return true;
+    }
+    case ScriptOp::ExpectScene: {
+      const std::string seen = scene ? scene->name() : "(none)";
+      if (seen != c.name) Fail(c, "the scene is " + seen);
+      return true;
+    }
+    case ScriptOp::ExpectEvent: {
+      const auto& text = recorder_->text;
+      for (const std::string& t : text)
+        if (t.find(c.name) != std::string::npos) return true;
+      std::string last = text.empty() ? "nothing was logged" : "the last of " + std::to_string(text.size()) +
+                                                                   " log lines: " + text.back();
+      Fail(c, "no log line contains it; " + last);
+      return true;
+    }
+    case ScriptOp::Shot: {
+      if (!hooks_.shot) {
+        Stop(c, "this run cannot take pictures");
+        return false;
+      }
+      std::string why;
+      if (!hooks_.shot(c.name, &why)) Fail(c, why.empty() ? "the picture was not saved" : why);
+      return true;
+    }
+  }
+  return true;
+}
+
+bool ScriptRunner::Advance(float dt) {
+  Action& a = *action_;
+  switch (a.kind) {
+    case Action::Kind::Wait:
+      // Half a microsecond of slack: sixty frames of 1/60 s are one second.
+      if (a.left <= 5e-7) return false;
+      a.left -= dt;
+      return true;
+    case Action::Kind::Tap:
+      // The press's frame, then the lift's.
+      if (a.phase == 0) return ++a.phase, true;
+      if (a.phase == 1) {
+        Lift();
+        return ++a.phase, true;
+      }
+      return false;
+    case Action::Kind::Hold:
+      if (a.phase == 0) return ++a.phase, true;
+      return false;
+    case Action::Kind::Slide: {
+      if (a.phase == 0) return ++a.phase, true;  // the press
+      if (a.phase == 1) {
+        a.elapsed += dt;
+        const double t = a.duration > 0 ? std::min(1.0, a.elapsed / a.duration) : 1.0;
+        // A target that moves is followed; one that is gone keeps its last place.
+        if (engine::GameObject* target = a.to.Get()) {
+          const engine::Vec2 p = engine::ScreenPointOf(target);
+          if (Finite(p)) a.last = p;
+        }
+        MoveFinger(a.from + (a.last - a.from) * static_cast<float>(t));
+        if (t >= 1.0) ++a.phase;
+        return true;
+      }
+      if (a.phase == 2 && a.releaseAfter) {
+        Lift();
+        return ++a.phase, true;
+      }
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,100 @@
+#pragma once
+// Plays a parsed input script against a running engine, through the same
+// pointer input a finger uses. Call Update(dt) once per frame, before
+// Engine::Tick(dt) with the same dt: input queued here is dispatched in that
+// tick. Taps take two frames (press, lift), a drag one frame per step of its
+// slide, and every other line runs at once, so "tap X" then "expect-event"
+// sees the click.
+//
+// Failed expects are printed and remembered; the run goes on and ends with
+// exit code 1. A reference that cannot be found when its line runs stops the
+// script with exit code 2 naming the line.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/script.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/math.h"
+#include "engine/prefs.h"
+
+namespace app {
+
+struct ScriptHooks {
+  engine::PreferenceStore* prefs = nullptr;
+  // `set FIELD VALUE`: one setter per game-state field, filled by the game.
+  std::map<std::string, std::function<void(int)>> setters;
+  // `shot FILE`: saves a picture of the game; false with `error` set on failure.
+  std::function<bool(const std::string& file, std::string* error)> shot;
+  // Where messages go (failed expects, errors); stderr when empty.
+  std::function<void(const std::string&)> report;
+};
+
+class ScriptRunner {
+ public:
+  ScriptRunner(engine::Engine& engine, std::vector<ScriptCommand> commands, ScriptHooks hooks);
+  ~ScriptRunner();
+  ScriptRunner(const ScriptRunner&) = delete;
+  ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+  void Update(float dt);
+
+  bool finished() const { return finished_; }
+  // 0 while all is well, 1 after a failed expect, 2 after a run-time error.
+  int exitCode() const;
+  const std::vector<std::string>& failures() const { return failures_; }
+  const std::string& error() const { return error_; }
+
+  // Every log line and event of the run so far, as text (what expect-event reads).
+  const std::vector<std::string>& logText() const { return recorder_->text; }
+
+ private:
+  struct Recorder : engine::LogSink {
+    void OnLine(std::string_view text, double) override { this->text.emplace_back(text); }
+    void OnEvent(const nlohmann::json& event) override;
+    std::vector<std::string> text;
+  };
+  // A line that takes frames: a wait, or a finger doing something.
+  struct Action {
+    enum class Kind { Wait, Tap, Hold, Slide } kind = Kind::Wait;
+    int phase = 0;
+    double left = 0;        // wait
+    double elapsed = 0;     // slide
+    double duration = 0;
+    engine::Vec2 from;
+    engine::Vec2 last;           // where the slide ends, as last seen
+    engine::Ref<engine::GameObject> to;  // slide target, followed if it moves
+    bool releaseAfter = false;   // a drag lifts at the end of its slide
+  };
+
+  // Runs the line; false when it hit a run-time error.
+  bool Start(const ScriptCommand& c);
+  // True when the action used up this frame.
+  bool Advance(float dt);
+  engine::GameObject* Resolve(const std::string& ref, std::string* why) const;
+  bool PointOf(const ScriptCommand& c, const std::string& ref, engine::Vec2& out, bool needActive);
+  void Fail(const ScriptCommand& c, const std::string& message);
+  void Stop(const ScriptCommand& c, const std::string& message);
+  void Report(const std::string& message) const;
+  void Press(engine::Vec2 p);
+  void MoveFinger(engine::Vec2 p);
+  void Lift();
+
+  engine::Engine& engine_;
+  std::vector<ScriptCommand> commands_;
+  ScriptHooks hooks_;
+  std::unique_ptr<Recorder> recorder_;
+  size_t next_ = 0;
+  std::unique_ptr<Action> action_;
+  const ScriptCommand* current_ = nullptr;
+  bool finished_ = false;
+  engine::Vec2 finger_;
+  static constexpr int kPointerId = 1;
+  std::vector<std::string> failures_;
+  std::string error_;
+};
+
+}  // namespace app
