@@ -33,28 +33,40 @@ void UiManager::OnSceneStart() { LoadSoundMusicStates(); }
 
 // --- Scene switching ---------------------------------------------------------------
 
-void UiManager::StartLoading(engine::GameObject* panel, const std::string& sceneName, bool showAds, bool banner) {
-  engine::Image* bar = fillBarLoading.Get();
-  if (bar) {
+void UiManager::ShowLoadingScreen(engine::GameObject* panel) {
+  if (engine::Image* bar = fillBarLoading.Get()) {
     // A second request restarts the bar instead of racing the first to the load.
     engine().tweens().Kill(bar);
     bar->SetFillAmount(0.f);
+    // The two loading screens share one bar: it moves onto the one shown.
+    engine::GameObject* holder = bar->gameObject()->Parent();
+    engine::GameObject* onScreen = holder ? holder->Parent() : nullptr;
+    const bool onALoadingScreen = onScreen && (onScreen == LoadingPanel.Get() || onScreen == LoadingPanel2.Get());
+    if (panel && onALoadingScreen && onScreen != panel) holder->SetParent(panel, /*keepWorld=*/false);
   }
   if (panel) panel->SetActive(true);
+}
+
+void UiManager::FillLoadingBar(std::function<void()> whenFull) {
+  engine::Image* bar = fillBarLoading.Get();
+  if (!bar) {
+    Invoke(kLoadingSeconds, std::move(whenFull));
+    return;
+  }
+  engine::FillImage(engine().tweens(), bar, 1.f, {.duration = kLoadingSeconds, .onComplete = std::move(whenFull)});
+}
+
+void UiManager::StartLoading(engine::GameObject* panel, const std::string& sceneName, bool showAds, bool banner) {
+  ShowLoadingScreen(panel);
   if (showAds) Invoke(kSwitchAdDelay, [this] { ShowAdWithWait(); });
   if (banner) ShowBigBanner();
   engine::Ref<UiManager> self(this);
-  auto load = [self, sceneName, banner] {
+  FillLoadingBar([self, sceneName, banner] {
     UiManager* ui = self.Get();
     if (!ui) return;
     if (banner) HideBigBanner();
     ui->engine().LoadScene(sceneName);
-  };
-  if (!bar) {
-    Invoke(kLoadingSeconds, load);
-    return;
-  }
-  engine::FillImage(engine().tweens(), bar, 1.f, {.duration = kLoadingSeconds, .onComplete = load});
+  });
 }
 
 void UiManager::SwitchScene(const std::string& sceneName, bool showAds) {
@@ -67,27 +79,17 @@ void UiManager::SwitchSceneWithoutBanner(const std::string& sceneName, bool show
 
 void UiManager::CallInterstatialAds() {
   SetMasterVolume(engine(), 0.f);
-  engine::Image* bar = fillBarLoading.Get();
-  if (bar) {
-    engine().tweens().Kill(bar);
-    bar->SetFillAmount(0.f);
-  }
-  SetActive(LoadingPanel, true);
+  ShowLoadingScreen(LoadingPanel.Get());
   Invoke(kBreakAdDelay, [this] { ShowAdWithWait(); });
   ShowBigBanner();
   engine::Ref<UiManager> self(this);
-  auto done = [self] {
+  FillLoadingBar([self] {
     UiManager* ui = self.Get();
     if (!ui) return;
     HideBigBanner();
     SetActive(ui->LoadingPanel, false);
     SetMasterVolume(ui->engine(), 1.f);
-  };
-  if (!bar) {
-    Invoke(kLoadingSeconds, done);
-    return;
-  }
-  engine::FillImage(engine().tweens(), bar, 1.f, {.duration = kLoadingSeconds, .onComplete = done});
+  });
 }
 
 void UiManager::ShowAdWithWait() {

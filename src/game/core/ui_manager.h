@@ -87,6 +87,8 @@ class UiManager : public engine::Component {
   void DescribeFields(engine::Fields& f) override;
 
  private:
+  void ShowLoadingScreen(engine::GameObject* panel);
+  void FillLoadingBar(std::function<void()> whenFull);
   void StartLoading(engine::GameObject* panel, const std::string& sceneName, bool showAds, bool banner);
   void ResumeFromPause();
   // Plays the click sound, then runs `step` at once or behind the parental gate.

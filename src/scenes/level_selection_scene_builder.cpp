@@ -1,0 +1,59 @@
+#include <string>
+
+#include "engine/ui_button.h"
+#include "engine/ui_image.h"
+#include "game/progression/level_selection.h"
+#include "scenes/canvas.h"
+#include "scenes/sound_manager.h"
+#include "scenes/start_scenes.h"
+#include "scenes/ui_chrome.h"
+#include "scenes/ui_layout.h"
+#include "scenes/ui_parts.h"
+
+namespace scenes {
+
+void BuildLevelSelection(engine::Scene& scene) {
+  engine::GameObject* canvas = AddCanvas(scene);
+  ScreenPanel(canvas, "Background", "bg_level_selection.svg");
+
+  auto* selection = scene.CreateObject("LevelSelection")->AddComponent<game::LevelSelection>();
+
+  engine::GameObject* levels = canvas->CreateChild("LevelButtons");
+  selection->levelBtnParent = levels;
+  for (int i = 0; i < 3; ++i) {
+    const std::string number = std::to_string(i + 1);
+    // No press bounce here: the entrance and the pick scale these buttons.
+    engine::GameObject* b =
+        Picture(levels, "Level_" + number, "btn_level_" + number + ".svg", {-560.f + 560.f * i, 10}, {400, 400}, true);
+    b->AddComponent<engine::Button>()->AddListener([selection, i] { selection->OnClickLevelBtn(i); });
+    selection->btns.emplace_back(b);
+  }
+  engine::GameObject* center = canvas->CreateChild("CenterPos");
+  center->SetAnchoredPosition({0, 40});
+  center->localScale = {1.25f, 1.25f, 1.f};
+  selection->centerPos = center;
+
+  // Button i picks ambulance i: the order of every scene's ambulance list.
+  engine::GameObject* ambulances = canvas->CreateChild("AmbulanceButtons");
+  const char* pictures[] = {"ambulance_1.svg", "ambulance_2.svg"};
+  for (int i = 0; i < 2; ++i) {
+    engine::GameObject* a = Picture(ambulances, "AmbulanceBtn_" + std::to_string(i + 1), pictures[i],
+                                    {-470.f + 940.f * i, -30}, {760, 475}, true);
+    a->AddComponent<engine::Button>()->AddListener([selection, i] { selection->OnClickAmbulanceBtn(i); });
+    a->AddComponent<PressBounce>();
+  }
+  ambulances->SetActive(false);
+  selection->AmbulanceBtnParent = ambulances;
+
+  engine::GameObject* fade = canvas->CreateChild("FadingLayer");
+  auto* fadeImage = fade->AddComponent<engine::Image>("fade_layer.svg", engine::Color{1, 1, 1, 0});
+  fadeImage->raycastTarget = false;
+  fade->AddComponent<CoverScreen>();
+  selection->fadingLayer = fadeImage;
+
+  BuildUiChrome(scene, {.pauseButton = false});
+  AddSoundManager(scene);
+  AddMusic(scene);
+}
+
+}  // namespace scenes

@@ -1,0 +1,17 @@
+#include "scenes/scene_table.h"
+
+#include "scenes/start_scenes.h"
+
+namespace scenes {
+
+const char* const kFirstScene = kSplashScene;
+
+engine::SceneTable MakeSceneTable() {
+  engine::SceneTable table;
+  table.Add(kSplashScene, BuildSplash);
+  table.Add("MainMenu", BuildMainMenu);
+  table.Add("LevelSelection", BuildLevelSelection);
+  return table;
+}
+
+}  // namespace scenes

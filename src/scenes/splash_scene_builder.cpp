@@ -1,0 +1,27 @@
+#include "engine/hint_animation.h"
+#include "engine/particles.h"
+#include "game/core/splash_scene.h"
+#include "scenes/canvas.h"
+#include "scenes/start_scenes.h"
+#include "scenes/ui_parts.h"
+
+namespace scenes {
+
+void BuildSplash(engine::Scene& scene) {
+  engine::GameObject* canvas = AddCanvas(scene);
+  ScreenPanel(canvas, "Background", "bg_splash.svg");
+  engine::GameObject* logo = Picture(canvas, "Logo", "logo_ambulance.svg", {0, 30}, {960, 720});
+  logo->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse)->amount = 0.05f;
+
+  engine::GameObject* shine = canvas->CreateChild("Sparkles");
+  shine->SetAnchoredPosition({0, 60});
+  auto* sparkles = shine->AddComponent<engine::ParticleEffect>(engine::ParticleKind::Sparkles);
+  sparkles->settings.unit = 108.f;
+  sparkles->settings.looping = true;
+  sparkles->settings.spawnRadius = 3.2f;
+  sparkles->playOnAwake = true;
+
+  scene.CreateObject("SplashScene")->AddComponent<game::SplashScene>();
+}
+
+}  // namespace scenes

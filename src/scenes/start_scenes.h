@@ -1,0 +1,14 @@
+#pragma once
+// Builders of the three scenes before a level: the splash, the main menu and
+// the level selection.
+#include "engine/scene.h"
+
+namespace scenes {
+
+inline constexpr const char* kSplashScene = "Splash";
+
+void BuildSplash(engine::Scene& scene);
+void BuildMainMenu(engine::Scene& scene);
+void BuildLevelSelection(engine::Scene& scene);
+
+}  // namespace scenes
