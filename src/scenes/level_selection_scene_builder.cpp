@@ -16,7 +16,9 @@ void BuildLevelSelection(engine::Scene& scene) {
   engine::GameObject* canvas = AddCanvas(scene);
   ScreenPanel(canvas, "Background", "bg_level_selection.svg");
 
-  auto* selection = scene.CreateObject("LevelSelection")->AddComponent<game::LevelSelection>();
+  game::LevelSelection* selection = scene.CreateObject("LevelSelection")->AddComponent<game::LevelSelection>();
+  // The buttons live on the canvas, apart from the controller's object.
+  const engine::Ref<game::LevelSelection> controller(selection);
 
   engine::GameObject* levels = canvas->CreateChild("LevelButtons");
   selection->levelBtnParent = levels;
@@ -25,7 +27,9 @@ void BuildLevelSelection(engine::Scene& scene) {
     // No press bounce here: the entrance and the pick scale these buttons.
     engine::GameObject* b =
         Picture(levels, "Level_" + number, "btn_level_" + number + ".svg", {-560.f + 560.f * i, 10}, {400, 400}, true);
-    b->AddComponent<engine::Button>()->AddListener([selection, i] { selection->OnClickLevelBtn(i); });
+    b->AddComponent<engine::Button>()->AddListener([controller, i] {
+      if (controller) controller->OnClickLevelBtn(i);
+    });
     selection->btns.emplace_back(b);
   }
   engine::GameObject* center = canvas->CreateChild("CenterPos");
@@ -39,7 +43,9 @@ void BuildLevelSelection(engine::Scene& scene) {
   for (int i = 0; i < 2; ++i) {
     engine::GameObject* a = Picture(ambulances, "AmbulanceBtn_" + std::to_string(i + 1), pictures[i],
                                     {-470.f + 940.f * i, -30}, {760, 475}, true);
-    a->AddComponent<engine::Button>()->AddListener([selection, i] { selection->OnClickAmbulanceBtn(i); });
+    a->AddComponent<engine::Button>()->AddListener([controller, i] {
+      if (controller) controller->OnClickAmbulanceBtn(i);
+    });
     a->AddComponent<PressBounce>();
   }
   ambulances->SetActive(false);

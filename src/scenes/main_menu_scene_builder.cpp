@@ -14,9 +14,10 @@ void BuildMainMenu(engine::Scene& scene) {
   engine::GameObject* logo = Picture(canvas, "Logo", "logo_ambulance.svg", {0, 190}, {720, 540});
   logo->AddComponent<engine::HintAnimation>(engine::HintKind::Wiggle)->amount = 2.f;
 
-  auto* menu = scene.CreateObject("MainMenu")->AddComponent<game::MainMenu>();
-  engine::Button* play = PictureButton(canvas, "PlayBtn", "btn_play.svg", {0, -280}, 320,
-                                       [menu] { menu->OnClickPlayBtn(); });
+  engine::Ref<game::MainMenu> menu = scene.CreateObject("MainMenu")->AddComponent<game::MainMenu>();
+  engine::Button* play = PictureButton(canvas, "PlayBtn", "btn_play.svg", {0, -280}, 320, [menu] {
+    if (menu) menu->OnClickPlayBtn();
+  });
   play->gameObject()->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
 
   BuildUiChrome(scene, {.pauseButton = false, .settingsButton = true});
