@@ -1,0 +1,12 @@
+#pragma once
+// The siren and tyre picture lists that the accident and fueling scenes dress
+// the ambulance from. Their order is the siren and tyre numbering of the
+// assembling scene's choices: file number minus one.
+#include "engine/scene.h"
+#include "game/core/sprites_data_container.h"
+
+namespace scenes {
+
+game::SpritesDataContainer* AddSpritesDataContainer(engine::Scene& scene);
+
+}  // namespace scenes
