@@ -17,6 +17,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/services.h"
 #include "game/core/sfx_vfx_manager.h"
+#include "game/core/sprites_data_container.h"
 #include "game/core/ui_manager.h"
 #include "scenes/scene_table.h"
 #include "scenes/ui_parts.h"
@@ -92,6 +93,11 @@ TEST_P(SceneWiring, EveryPictureIsAFileThatExists) {
       if (image->sprite.empty()) continue;
       EXPECT_TRUE(std::filesystem::exists(std::string(AC_SOURCE_DIR "/assets/sprites/") + image->sprite))
           << o.name << ": " << image->sprite;
+    }
+    if (auto* lists = o.GetComponent<game::SpritesDataContainer>()) {
+      for (const auto* list : {&lists->sirenSprites, &lists->tyreSprites})
+        for (const std::string& sprite : *list)
+          EXPECT_TRUE(std::filesystem::exists(std::string(AC_SOURCE_DIR "/assets/sprites/") + sprite)) << sprite;
     }
   });
 }
