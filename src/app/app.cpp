@@ -1,0 +1,428 @@
+#include "app/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+#include "app/asset_paths.h"
+#include "app/demo_scene.h"
+#include "app/json_log.h"
+#include "app/mixer_output.h"
+#include "app/renderer.h"
+#include "app/script.h"
+#include "app/script_runner.h"
+#include "app/sdl_input.h"
+#include "app/viewport.h"
+#include "engine/audio_system.h"
+#include "engine/log.h"
+#include "engine/pointer_input.h"
+#include "engine/prefs_file.h"
+
+namespace app {
+namespace {
+
+constexpr float kHeadlessFrame = 1.f / 60.f;
+// A frame longer than this (a stall, a debugger) is played as this long.
+constexpr float kLongestFrame = 0.1f;
+// Float frames of 1/60 s add up a hair past whole seconds.
+constexpr double kTimeSlack = 1e-6;
+
+void Print(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+std::optional<std::string> ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::filesystem::path ExecutableDir() {
+  std::filesystem::path dir;
+  if (char* base = SDL_GetBasePath()) {
+    dir = base;
+    SDL_free(base);
+  }
+  return dir;
+}
+
+std::filesystem::path DefaultDataDir() {
+  std::filesystem::path dir;
+  if (char* pref = SDL_GetPrefPath("", "ambulance-crew")) {
+    dir = pref;
+    SDL_free(pref);
+  }
+  return dir.empty() ? std::filesystem::path("ambulance-crew-data") : dir;
+}
+
+bool SavePng(SDL_Surface* surface, const std::filesystem::path& path, std::string* error) {
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (IMG_SavePNG(surface, path.string().c_str()) == 0) return true;
+  if (error) *error = "cannot save " + path.string() + ": " + IMG_GetError();
+  return false;
+}
+
+// Resets the log's clock before the engine it reads goes away.
+struct LogClock {
+  explicit LogClock(engine::Engine& e) {
+    engine::Log::SetTimeSource([&e] { return e.clock().unscaledTime(); });
+  }
+  ~LogClock() { engine::Log::SetTimeSource(nullptr); }
+};
+
+// SDL and its helper libraries, shut down in reverse.
+struct SdlSession {
+  bool sdl = false, ttf = false, img = false;
+  bool Start(bool headless, std::string* error) {
+    SdlInput::SetHints();
+    // No display is needed headless: pictures come from the software renderer.
+    if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      *error = std::string("SDL does not start: ") + SDL_GetError();
+      return false;
+    }
+    sdl = true;
+    ttf = TTF_Init() == 0;
+    if (!ttf) engine::Log::Line(std::string("Text: SDL_ttf does not start: ") + TTF_GetError());
+    img = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    return true;
+  }
+  ~SdlSession() {
+    if (img) IMG_Quit();
+    if (ttf) TTF_Quit();
+    if (sdl) SDL_Quit();
+  }
+};
+
+// Where frames are drawn: the window, or a surface in memory.
+class Display {
+ public:
+  ~Display() {
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+  }
+
+  bool OpenWindow(const Options& o, const std::filesystem::path& assets, std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Ambulance Crew", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                               flags);
+    if (!window_) {
+      *error = std::string("the window does not open: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (sdlRenderer_) {
+      vsync_ = true;
+    } else {
+      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRenderer_) {
+      *error = std::string("no renderer for the window: ") + SDL_GetError();
+      return false;
+    }
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_, assets, kFontPath);
+    return true;
+  }
+
+  bool OpenOffscreen(int width, int height, const std::filesystem::path& assets, std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdlRenderer_) {
+      *error = std::string("no software renderer: ") + SDL_GetError();
+      return false;
+    }
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_, assets, kFontPath);
+    return true;
+  }
+
+  bool isOpen() const { return renderer_ != nullptr; }
+  SDL_Window* window() const { return window_; }
+  Renderer& renderer() { return *renderer_; }
+  bool vsync() const { return vsync_; }
+
+  Viewport CurrentViewport(engine::Vec2 headlessSize) const {
+    if (!window_) return FitViewport(headlessSize, headlessSize);
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+    return FitViewport({static_cast<float>(w), static_cast<float>(h)}, {static_cast<float>(pw), static_cast<float>(ph)});
+  }
+
+  void Present() { SDL_RenderPresent(sdlRenderer_); }
+
+  bool Shoot(engine::Engine& engine, const Viewport& v, const std::filesystem::path& path, std::string* error) {
+    renderer_->Draw(engine, v);
+    SDL_Surface* s = renderer_->ReadGameArea(v, error);
+    if (!s) return false;
+    const bool ok = SavePng(s, path, error);
+    SDL_FreeSurface(s);
+    return ok;
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  bool vsync_ = false;
+};
+
+}  // namespace
+
+std::filesystem::path ShotPath(const Options& options, const std::string& file) {
+  return options.shotDir.empty() ? std::filesystem::path(file) : std::filesystem::path(options.shotDir) / file;
+}
+
+int RunApp(const Options& options, engine::SceneTable scenes, std::string firstScene, AppHooks hooks) {
+  const bool headless = options.runsHeadless();
+
+  // A bad script stops the run before anything opens.
+  std::optional<ParsedScript> script;
+  if (!options.scriptFile.empty()) {
+    const auto text = ReadText(options.scriptFile);
+    if (!text) {
+      Print("cannot read the script " + options.scriptFile);
+      return 2;
+    }
+    script = ParseScript(*text);
+    if (!script->ok()) {
+      for (const std::string& e : script->errors) Print(options.scriptFile + ": " + e);
+      return 2;
+    }
+  }
+
+  std::string error;
+  // Opened first, so the whole run is in it.
+  JsonLogFile logFile;
+  if (!options.logFile.empty() && !logFile.Open(options.logFile, &error)) {
+    Print(error);
+    return 1;
+  }
+
+  const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
+  // Before the engine, so components that write keys as they die still find it.
+  engine::FilePreferenceStore prefs(dataDir);
+
+  if (scenes.Names().empty()) {
+    scenes.Add(kDemoSceneName, DemoSceneBuilder(&prefs));
+    firstScene = kDemoSceneName;
+  }
+  std::string start = options.scene.empty() ? firstScene : options.scene;
+  if (start.empty()) start = scenes.Names().front();
+  if (!scenes.Find(start)) {
+    std::string names;
+    for (const std::string& n : scenes.Names()) names += (names.empty() ? "" : ", ") + n;
+    Print("there is no scene \"" + start + "\"; the scenes are: " + names);
+    return 2;
+  }
+
+  SdlSession sdl;
+  if (!sdl.Start(headless, &error)) {
+    Print(error);
+    return 1;
+  }
+
+  const std::filesystem::path assets = FindAssetsFolder(ExecutableDir());
+  if (assets.empty()) engine::Log::Line("Assets: no assets folder found; pictures show as placeholders");
+
+  const uint32_t seed = options.seed ? *options.seed : headless ? 1u : std::random_device{}();
+  engine::Engine engine(std::move(scenes), seed);
+  LogClock logClock(engine);
+  auto& audio = engine.System<engine::AudioSystem>();
+  if (!assets.empty()) audio.clips().SetSoundsFolder((assets / "sounds").string());
+  auto& pointer = engine.System<engine::PointerInput>();
+
+  Display display;
+  if (!headless && !display.OpenWindow(options, assets, &error)) {
+    Print(error);
+    return 1;
+  }
+  const engine::Vec2 headlessSize{static_cast<float>(options.width), static_cast<float>(options.height)};
+  Viewport viewport = display.CurrentViewport(headlessSize);
+  auto followScreen = [&](const Viewport& v, bool force) {
+    if (!(v.gameSize.x > 0 && v.gameSize.y > 0)) return;  // minimised: keep the last size
+    if (!force && v.gameSize == viewport.gameSize) return;
+    pointer.SetScreenSize(v.gameSize.x, v.gameSize.y);
+    if (hooks.onScreenSize) hooks.onScreenSize(v.gameSize);
+  };
+  followScreen(viewport, true);
+
+  AppContext context{engine, prefs, options, dataDir, assets, headless};
+  if (hooks.onStart) hooks.onStart(context);
+
+  MixerOutput mixer;
+  if (!headless) mixer.Open(audio, assets / "sounds");
+
+  auto shoot = [&](const std::filesystem::path& path, std::string* why) {
+    if (!display.isOpen() && !display.OpenOffscreen(options.width, options.height, assets, why)) return false;
+    return display.Shoot(engine, viewport, path, why);
+  };
+
+  std::unique_ptr<ScriptRunner> runner;
+  if (script) {
+    ScriptHooks sh;
+    sh.prefs = &prefs;
+    sh.setters = hooks.setters;
+    sh.shot = [&](const std::string& file, std::string* why) { return shoot(ShotPath(options, file), why); };
+    runner = std::make_unique<ScriptRunner>(engine, std::move(script->commands), std::move(sh));
+  }
+
+  engine::Log::Event({{"kind", "app"},
+                      {"action", "start"},
+                      {"scene", start},
+                      {"seed", seed},
+                      {"headless", headless},
+                      {"width", viewport.gameSize.x},
+                      {"height", viewport.gameSize.y}});
+  engine.LoadSceneNow(start);
+
+  int exitCode = 0;
+  if (headless) {
+    while (true) {
+      if (runner) {
+        runner->Update(kHeadlessFrame);
+        if (runner->finished()) break;
+      }
+      engine.Tick(kHeadlessFrame);
+      const double t = engine.clock().unscaledTime();
+      if (!options.screenshotFile.empty() && t + kTimeSlack >= options.screenshotAt) {
+        if (!shoot(options.screenshotFile, &error)) {
+          Print(error);
+          exitCode = 1;
+        }
+        break;
+      }
+      if (options.forSeconds && t + kTimeSlack >= *options.forSeconds) break;
+    }
+  } else {
+    SdlInput input;
+    bool running = true, paused = false, minimised = false;
+    auto pause = [&] {
+      input.CancelAll(pointer);
+      if (paused) return;
+      paused = true;
+      engine.NotifyAppPaused();
+    };
+    auto resume = [&] {
+      if (!paused || minimised) return;
+      paused = false;
+      engine.NotifyAppResumed();
+    };
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (running) {
+      // A minimised window sleeps on its events instead of drawing.
+      if (minimised) SDL_WaitEventTimeout(nullptr, 200);
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (input.Handle(e, viewport, pointer)) continue;
+        switch (e.type) {
+          case SDL_QUIT:
+            running = false;
+            break;
+          case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) {
+              const bool full = SDL_GetWindowFlags(display.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+              SDL_SetWindowFullscreen(display.window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+              if (hooks.onEscape) hooks.onEscape(engine);
+            }
+            break;
+          case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+              case SDL_WINDOWEVENT_MINIMIZED:
+                minimised = true;
+                pause();
+                break;
+              case SDL_WINDOWEVENT_FOCUS_LOST:
+                pause();
+                break;
+              case SDL_WINDOWEVENT_RESTORED:
+                minimised = false;
+                resume();
+                break;
+              case SDL_WINDOWEVENT_FOCUS_GAINED:
+                resume();
+                break;
+              default:
+                break;
+            }
+            break;
+          case SDL_APP_WILLENTERBACKGROUND:
+            pause();
+            break;
+          case SDL_APP_DIDENTERFOREGROUND:
+            resume();
+            break;
+          default:
+            break;
+        }
+      }
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const float dt = static_cast<float>(std::min<double>((now - last) / ticksPerSecond, kLongestFrame));
+      last = now;
+      if (!running || minimised) continue;
+      const Viewport fresh = display.CurrentViewport(headlessSize);
+      followScreen(fresh, false);
+      viewport = fresh;
+
+      if (runner) {
+        runner->Update(dt);
+        if (runner->finished()) break;
+      }
+      engine.Tick(dt);
+      if (options.forSeconds && engine.clock().unscaledTime() + kTimeSlack >= *options.forSeconds) break;
+      display.renderer().Draw(engine, viewport);
+      display.Present();
+      if (!display.vsync()) {
+        // Without vsync, about 60 frames a second.
+        const double spent = (SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+        if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+      }
+    }
+  }
+
+  if (runner) {
+    exitCode = std::max(exitCode, runner->exitCode());
+    if (runner->exitCode() == 1)
+      Print("script: " + std::to_string(runner->failures().size()) + " expect(s) failed in " + options.scriptFile);
+  }
+  engine::Log::Event({{"kind", "app"}, {"action", "stop"}, {"exit", exitCode}});
+  runner.reset();
+  mixer.Close();
+  if (hooks.onStop) hooks.onStop(context);
+  return exitCode;
+}
+
+int Main(int argc, char** argv, engine::SceneTable scenes, std::string firstScene, AppHooks hooks) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const ParseResult parsed = ParseCommandLine(args);
+  const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "ambulance-crew";
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), parsed.error.c_str(), UsageText(program).c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(UsageText(program).c_str(), stdout);
+    return 0;
+  }
+  return RunApp(parsed.options, std::move(scenes), std::move(firstScene), std::move(hooks));
+}
+
+}  // namespace app

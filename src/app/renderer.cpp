@@ -1,0 +1,207 @@
+#include "app/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/paint_surface.h"
+#include "engine/ui_text.h"
+
+namespace app {
+namespace {
+
+using engine::Vec2;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+// The clear and bar colour: the outline colour of the game's pictures.
+constexpr SDL_Color kBars{0x26, 0x32, 0x38, 0xFF};
+
+}  // namespace
+
+void SetTextureTint(SDL_Texture* texture, engine::Color c) {
+  SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(texture, Byte(c.a));
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, const std::filesystem::path& assetsFolder, std::string fontPath)
+    : renderer_(renderer), sprites_(renderer, assetsFolder / "sprites"), texts_(renderer, std::move(fontPath)) {
+  white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (white_) {
+    const Uint32 pixel = 0xFFFFFFFF;
+    SDL_UpdateTexture(white_, nullptr, &pixel, 4);
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+  for (auto& [key, e] : paint_) SDL_DestroyTexture(e.texture);
+  if (white_) SDL_DestroyTexture(white_);
+}
+
+void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
+  ++frame_;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+  SDL_RenderClear(renderer_);
+  if (!(viewport.gameSize.x > 0 && viewport.gameSize.y > 0)) return;
+  BuildDrawList(engine, items_);
+  // Pictures reaching past the game area (wide backgrounds) stop at the bars.
+  const SDL_Rect clip{static_cast<int>(viewport.gameOrigin.x), static_cast<int>(viewport.gameOrigin.y),
+                      static_cast<int>(viewport.gameSize.x), static_cast<int>(viewport.gameSize.y)};
+  if (viewport.HasBars()) SDL_RenderSetClipRect(renderer_, &clip);
+  DrawItems(items_, viewport.gameOrigin);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  DropUnusedPaint();
+}
+
+void Renderer::DrawItems(const std::vector<DrawItem>& items, Vec2 origin) {
+  for (const DrawItem& d : items) {
+    switch (d.kind) {
+      case DrawItem::Kind::Sprite:
+      case DrawItem::Kind::Particle:
+        DrawTextured(sprites_.Get(d.sprite, d.size), d, origin);
+        break;
+      case DrawItem::Kind::Solid:
+        DrawTextured(white_, d, origin);
+        break;
+      case DrawItem::Kind::Text:
+        DrawText(d, origin);
+        break;
+      case DrawItem::Kind::Paint:
+        if (d.paint) DrawTextured(PaintTexture(*d.paint), d, origin);
+        break;
+    }
+  }
+}
+
+void Renderer::DrawTextured(SDL_Texture* texture, const DrawItem& d, Vec2 origin) {
+  if (!texture) return;
+  Vec2 size = d.size;
+  if (d.preserveAspect && d.kind == DrawItem::Kind::Sprite && !sprites_.IsPlaceholder(texture)) {
+    // Fitted inside the rectangle, mirrored as the rectangle is.
+    const float aspect = sprites_.Aspect(d.sprite);
+    const float w = std::abs(size.x), h = std::abs(size.y);
+    const float fw = std::min(w, h * aspect), fh = std::min(h, w / aspect);
+    size = {std::copysign(fw, size.x), std::copysign(fh, size.y)};
+  }
+  if (d.fill == engine::FillMethod::Radial360) {
+    DrawRadial(texture, d, origin, size);
+    return;
+  }
+  SetTextureTint(texture, d.color);
+  const bool flipX = size.x < 0, flipY = size.y < 0;
+  const float w = std::abs(size.x), h = std::abs(size.y);
+  const Vec2 c = d.center + origin;
+  SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+  SDL_Rect src{};
+  const SDL_Rect* srcp = nullptr;
+  if (d.fill == engine::FillMethod::Horizontal && d.fillAmount < 1) {
+    const float f = d.fillAmount;
+    const bool fromTextureLeft = d.fillOrigin != engine::FillOrigin::Right;
+    // A mirrored picture shows its left edge on the right.
+    const bool fromScreenLeft = fromTextureLeft != flipX;
+    if (texture != white_) {
+      int tw = 0, th = 0;
+      SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+      const int cut = std::max(1, static_cast<int>(std::lround(f * tw)));
+      src = {fromTextureLeft ? 0 : tw - cut, 0, cut, th};
+      srcp = &src;
+    }
+    dst.w = w * f;
+    if (!fromScreenLeft) dst.x += w - dst.w;
+  }
+  // Turns about the whole rectangle's centre, also when only a strip is drawn.
+  const SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, texture, srcp, &dst, d.angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::DrawRadial(SDL_Texture* texture, const DrawItem& d, Vec2 origin, Vec2 size) {
+  const std::vector<Vec2> fan = RadialFillFan(d.fillAmount, d.fillClockwise);
+  if (fan.size() < 3) return;
+  const float r = d.angle * engine::kDegToRad;
+  const float cs = std::cos(r), sn = std::sin(r);
+  const Vec2 c = d.center + origin;
+  const SDL_Color color{Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), Byte(d.color.a)};
+  std::vector<SDL_Vertex> v;
+  v.reserve(fan.size());
+  for (const Vec2 p : fan) {
+    // The unit square is y up; the screen is y down.
+    const Vec2 local{p.x * size.x / 2, -p.y * size.y / 2};
+    v.push_back({{c.x + local.x * cs - local.y * sn, c.y + local.x * sn + local.y * cs},
+                 color,
+                 {(p.x + 1) / 2, (1 - p.y) / 2}});
+  }
+  std::vector<int> indices;
+  for (size_t i = 1; i + 1 < v.size(); ++i) indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+  // The colour rides on the vertices.
+  SetTextureTint(texture, {});
+  SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+void Renderer::DrawText(const DrawItem& d, Vec2 origin) {
+  const int h = engine::HorizontalOf(d.alignment), v = engine::VerticalOf(d.alignment);
+  const float boxW = std::abs(d.size.x), boxH = std::abs(d.size.y);
+  const TextCache::Label* label = texts_.Get(d.text, d.fontPixels, boxW, h);
+  if (!label) return;
+  const float scale = d.fontPixels / static_cast<float>(label->fontPixels);
+  const float w = label->width * scale, th = label->height * scale;
+  const Vec2 c = d.center + origin;
+  const float x = h < 0 ? c.x - boxW / 2 : h > 0 ? c.x + boxW / 2 - w : c.x - w / 2;
+  const float y = v > 0 ? c.y - boxH / 2 : v < 0 ? c.y + boxH / 2 - th : c.y - th / 2;
+  const SDL_FRect dst{x, y, w, th};
+  const SDL_FPoint pivot{c.x - x, c.y - y};
+  SetTextureTint(label->texture, d.color);
+  SDL_RenderCopyExF(renderer_, label->texture, nullptr, &dst, d.angle, &pivot, SDL_FLIP_NONE);
+}
+
+SDL_Texture* Renderer::PaintTexture(const engine::PaintSurface& surface) {
+  const engine::Texture& pixels = surface.texture();
+  PaintEntry& e = paint_[{surface.Slot(), surface.Generation()}];
+  e.lastFrame = frame_;
+  if (!e.texture || e.width != pixels.width() || e.height != pixels.height()) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pixels.width(),
+                                  pixels.height());
+    if (!e.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    e.width = pixels.width();
+    e.height = pixels.height();
+    e.version = 0;
+  }
+  // Uploaded only when the pixels changed since the last upload.
+  if (e.version != pixels.version()) {
+    SDL_UpdateTexture(e.texture, nullptr, pixels.Bytes(), pixels.width() * 4);
+    e.version = pixels.version();
+  }
+  return e.texture;
+}
+
+void Renderer::DropUnusedPaint() {
+  for (auto it = paint_.begin(); it != paint_.end();) {
+    if (it->second.lastFrame + 60 < frame_) {
+      SDL_DestroyTexture(it->second.texture);
+      it = paint_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+SDL_Surface* Renderer::ReadGameArea(const Viewport& viewport, std::string* error) const {
+  const SDL_Rect area{static_cast<int>(viewport.gameOrigin.x), static_cast<int>(viewport.gameOrigin.y),
+                      static_cast<int>(viewport.gameSize.x), static_cast<int>(viewport.gameSize.y)};
+  if (area.w <= 0 || area.h <= 0) {
+    if (error) *error = "the game area is empty";
+    return nullptr;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (s && SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0) return s;
+  if (error) *error = SDL_GetError();
+  if (s) SDL_FreeSurface(s);
+  return nullptr;
+}
+
+}  // namespace app

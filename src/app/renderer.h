@@ -1,0 +1,71 @@
+#pragma once
+// Draws the engine's object tree with an SDL renderer: the game area of the
+// viewport (the bars around it in the outline colour), images with their
+// colour, alpha, turn, mirror, horizontal and radial fill, labels, particles
+// and paint surfaces, in draw order.
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/draw_list.h"
+#include "app/sprite_cache.h"
+#include "app/text_cache.h"
+#include "app/viewport.h"
+#include "engine/engine.h"
+
+namespace app {
+
+class Renderer {
+ public:
+  // Not owned. `assetsFolder` holds sprites/; `fontPath` the UI font.
+  Renderer(SDL_Renderer* renderer, const std::filesystem::path& assetsFolder, std::string fontPath);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears the whole target and draws the frame into the viewport's game area.
+  void Draw(engine::Engine& engine, const Viewport& viewport);
+  // Draws prepared items with their game pixels offset by `origin`.
+  void DrawItems(const std::vector<DrawItem>& items, engine::Vec2 origin);
+
+  // The game area of what was drawn last, as a new RGBA surface (caller frees);
+  // null on failure with SDL's error in `error`.
+  SDL_Surface* ReadGameArea(const Viewport& viewport, std::string* error) const;
+
+  SpriteCache& sprites() { return sprites_; }
+  TextCache& texts() { return texts_; }
+  size_t itemsLastFrame() const { return items_.size(); }
+
+ private:
+  void DrawTextured(SDL_Texture* texture, const DrawItem& d, engine::Vec2 origin);
+  void DrawRadial(SDL_Texture* texture, const DrawItem& d, engine::Vec2 origin, engine::Vec2 size);
+  void DrawText(const DrawItem& d, engine::Vec2 origin);
+  SDL_Texture* PaintTexture(const engine::PaintSurface& surface);
+  void DropUnusedPaint();
+
+  SDL_Renderer* renderer_;
+  SpriteCache sprites_;
+  TextCache texts_;
+  SDL_Texture* white_ = nullptr;
+  std::vector<DrawItem> items_;
+  struct PaintEntry {
+    SDL_Texture* texture = nullptr;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+    uint64_t lastFrame = 0;
+  };
+  // Keyed by the surface's handle slot and generation, so a new surface in a
+  // reused slot never shows the old one's pixels.
+  std::map<std::pair<uint32_t, uint32_t>, PaintEntry> paint_;
+  uint64_t frame_ = 0;
+};
+
+// The colour and alpha the next draws of `texture` are multiplied by.
+void SetTextureTint(SDL_Texture* texture, engine::Color color);
+
+}  // namespace app
