@@ -1,0 +1,227 @@
+// The renderer, drawing into memory with SDL's software renderer.
+#include "app/renderer.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include "app/asset_paths.h"
+#include "app_test_support.h"
+#include "engine/log.h"
+#include "engine/paint_surface.h"
+#include "engine/ui_button.h"
+#include "engine/ui_image.h"
+#include "engine/ui_screen.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class AppRenderer : public ::testing::Test {
+ protected:
+  static constexpr int kW = 400, kH = 200;
+
+  AppRenderer() {
+    engine::Log::SetEchoToStderr(false);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    renderer = std::make_unique<app::Renderer>(sdl, app::FindAssetsFolder({}), app::kFontPath);
+    engine.sceneTable().Add("T", [](engine::Scene&) {});
+    engine.LoadSceneNow("T");
+    engine.System<engine::Screen>().SetSize(kW, kH);
+  }
+  ~AppRenderer() override {
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    engine::Log::SetEchoToStderr(true);
+  }
+
+  // A world-space rectangle; 20 pixels per world unit at this size.
+  engine::GameObject* Rect(Vec2 worldCenter, Vec2 worldSize, Color c, std::string sprite = "") {
+    engine::GameObject* o = engine.currentScene()->CreateObject("R");
+    o->SetPosition({worldCenter.x, worldCenter.y, 0});
+    o->size = worldSize;
+    o->AddComponent<engine::Image>(sprite, c);
+    return o;
+  }
+
+  void Draw() {
+    engine.Tick(1.f / 60);
+    renderer->Draw(engine, app::FitViewport({kW, kH}, {kW, kH}));
+  }
+
+  Rgb At(int x, int y) const {
+    const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+  }
+  static bool IsBar(Rgb c) { return c.r == 0x26 && c.g == 0x32 && c.b == 0x38; }
+  static bool IsRed(Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; }
+
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<app::Renderer> renderer;
+  engine::LogCapture log;
+  engine::Engine engine;
+};
+
+TEST_F(AppRenderer, SolidRectangleLandsWhereTheCameraPutsIt) {
+  // World (2, 1), 2 x 2 units: pixels 220..260 across, 60..100 down (y up in the world).
+  Rect({2, 1}, {2, 2}, Color::Hex(0xFF0000));
+  Draw();
+  EXPECT_TRUE(IsRed(At(240, 80)));
+  EXPECT_TRUE(IsRed(At(222, 62)));
+  EXPECT_TRUE(IsBar(At(240, 110)));
+  EXPECT_TRUE(IsBar(At(210, 80)));
+}
+
+TEST_F(AppRenderer, AlphaBlendsAndHiddenObjectsAreNotDrawn) {
+  Rect({-5, 0}, {2, 2}, Color::Hex(0xFF0000, 0.5f));
+  engine::GameObject* hidden = Rect({5, 0}, {2, 2}, Color::Hex(0xFF0000));
+  hidden->SetActive(false);
+  Draw();
+  const Rgb half = At(100, 100);
+  EXPECT_NEAR(half.r, (255 + 0x26) / 2, 3);
+  EXPECT_NEAR(half.g, 0x32 / 2, 3);
+  EXPECT_TRUE(IsBar(At(300, 100)));
+}
+
+TEST_F(AppRenderer, RotationTurnsCounterClockwiseAsTheWorldDoes) {
+  // A bar 8 x 1 units turned 90 degrees stands upright.
+  engine::GameObject* o = Rect({0, 0}, {8, 1}, Color::Hex(0xFF0000));
+  o->localEulerAngles.z = 90;
+  Draw();
+  EXPECT_TRUE(IsRed(At(200, 30)));
+  EXPECT_TRUE(IsBar(At(140, 100)));
+}
+
+TEST_F(AppRenderer, HorizontalFillCutsFromItsOrigin) {
+  auto* left = Rect({-5, 0}, {4, 4}, Color::Hex(0xFF0000))->GetComponent<engine::Image>();
+  left->fillMethod = engine::FillMethod::Horizontal;
+  left->SetFillAmount(0.5f);
+  auto* right = Rect({5, 0}, {4, 4}, Color::Hex(0xFF0000))->GetComponent<engine::Image>();
+  right->fillMethod = engine::FillMethod::Horizontal;
+  right->fillOrigin = engine::FillOrigin::Right;
+  right->SetFillAmount(0.25f);
+  Draw();
+  // Left one spans pixels 60..140: red 60..100.
+  EXPECT_TRUE(IsRed(At(70, 100)));
+  EXPECT_TRUE(IsBar(At(120, 100)));
+  // Right one spans 260..340: red 320..340.
+  EXPECT_TRUE(IsRed(At(335, 100)));
+  EXPECT_TRUE(IsBar(At(300, 100)));
+}
+
+TEST_F(AppRenderer, RadialFillSweepsClockwiseFromTheTop) {
+  auto* img = Rect({0, 0}, {8, 8}, Color::Hex(0xFF0000))->GetComponent<engine::Image>();
+  img->fillMethod = engine::FillMethod::Radial360;
+  img->fillOrigin = engine::FillOrigin::Top;
+  img->SetFillAmount(0.25f);
+  Draw();
+  // The square spans 120..280 x 20..180; a quarter turn from 12 o'clock fills the top right.
+  EXPECT_TRUE(IsRed(At(240, 60)));
+  EXPECT_TRUE(IsBar(At(160, 60)));
+  EXPECT_TRUE(IsBar(At(240, 140)));
+  img->fillClockwise = false;
+  Draw();
+  EXPECT_TRUE(IsRed(At(160, 60)));
+  EXPECT_TRUE(IsBar(At(240, 60)));
+}
+
+TEST_F(AppRenderer, PressedAndDisabledButtonsDimTheirFace) {
+  engine::GameObject* o = Rect({0, 0}, {4, 4}, Color::Hex(0xFFFFFF));
+  auto* button = o->AddComponent<engine::Button>();
+  Draw();
+  const Rgb normal = At(200, 100);
+  button->interactable = false;
+  Draw();
+  const Rgb disabled = At(200, 100);
+  EXPECT_LT(disabled.r + disabled.g + disabled.b, normal.r + normal.g + normal.b);
+}
+
+TEST_F(AppRenderer, PaintSurfaceShowsItsPixelsAndFollowsChanges) {
+  engine::GameObject* o = engine.currentScene()->CreateObject("Paint");
+  o->size = {4, 4};
+  auto* paint = o->AddComponent<engine::PaintSurface>();
+  paint->SetTexture(engine::Texture(8, 8, {0, 0, 255, 255}));
+  Draw();
+  EXPECT_GT(At(200, 100).b, 200);
+  engine::Texture red(8, 8, {255, 0, 0, 255});
+  paint->SetTexture(red);
+  Draw();
+  EXPECT_TRUE(IsRed(At(200, 100)));
+}
+
+TEST_F(AppRenderer, MissingSpriteIsMagentaAndLoggedOnce) {
+  Rect({0, 0}, {4, 4}, {}, "no_such_picture.svg");
+  Rect({5, 0}, {4, 4}, {}, "../outside.svg");
+  Draw();
+  Draw();
+  const Rgb c = At(200, 100);
+  EXPECT_GT(c.r, 100);
+  EXPECT_LT(c.g, 40);
+  EXPECT_GT(c.b, 100);
+  int lines = 0;
+  for (const auto& l : log.lines) lines += l.find("no_such_picture.svg") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(log.HasLine("../outside.svg shows as a magenta placeholder: it is not a plain name"));
+}
+
+TEST_F(AppRenderer, PulsingSpriteIsRasterisedOncePerSizeBucket) {
+  engine::GameObject* o = Rect({0, 0}, {5, 5}, {}, "tool_injection.svg");
+  Draw();
+  const size_t first = renderer->sprites().rasterisations();
+  EXPECT_EQ(first, 1u);
+  // 100 px to 112 px and back, as a hint pulse does: one bucket (97..128).
+  for (float s : {1.02f, 1.06f, 1.12f, 1.06f, 1.f}) {
+    o->localScale = {s, s, 1};
+    Draw();
+  }
+  EXPECT_EQ(renderer->sprites().rasterisations(), first);
+  o->localScale = {2, 2, 1};
+  Draw();
+  EXPECT_EQ(renderer->sprites().rasterisations(), first + 1);
+}
+
+TEST(AppSpriteCache, BudgetDropsTheLeastRecentlyUsed) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  {
+    // Room for about one 512 x 512 picture.
+    app::SpriteCache cache(sdl, app::FindAssetsFolder({}) / "sprites", 1'200'000);
+    SDL_Texture* a = cache.Get("btn_play.svg", {500, 500});
+    cache.Get("btn_home.svg", {500, 500});
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_LE(cache.bytes(), 1'200'000u);
+    EXPECT_NE(cache.Get("btn_play.svg", {500, 500}), nullptr);
+    EXPECT_EQ(cache.rasterisations(), 3u);  // the first was dropped and drawn again
+    (void)a;
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
+TEST(AppSpriteCache, BucketsRoundUpToWholeSteps) {
+  EXPECT_EQ(app::SpriteCache::BucketWidth({1, 1}, 1), 32);
+  EXPECT_EQ(app::SpriteCache::BucketWidth({100, 10}, 1), 128);
+  // A tall rectangle over a square picture needs its height across.
+  EXPECT_EQ(app::SpriteCache::BucketWidth({10, 100}, 1), 128);
+  EXPECT_EQ(app::SpriteCache::BucketWidth({-64, 20}, 2), 64);
+  EXPECT_EQ(app::SpriteCache::BucketWidth({100000, 1}, 1), app::SpriteCache::kMaxSide);
+}
+
+TEST(AppSvgSize, ReadsWidthHeightOrViewBox) {
+  EXPECT_EQ(*app::SvgIntrinsicSize(R"(<svg xmlns="x" width="2400" height="1080" viewBox="0 0 1 1">)"),
+            (Vec2{2400, 1080}));
+  EXPECT_EQ(*app::SvgIntrinsicSize(R"(<?xml?><svg viewBox="0 0 512 256">)"), (Vec2{512, 256}));
+  EXPECT_EQ(*app::SvgIntrinsicSize(R"(<svg width="100%" height="100%" viewBox="0,0,30,10">)"), (Vec2{30, 10}));
+  EXPECT_EQ(*app::SvgIntrinsicSize(R"(<svg stroke-width="4" width="64px" height="32px">)"), (Vec2{64, 32}));
+  EXPECT_FALSE(app::SvgIntrinsicSize("<html>"));
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The whole app, headless, through RunApp: screenshots, scripts, the log file.
+#include "app/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app_test_support.h"
+#include "engine/log.h"
+
+namespace {
+
+using app_testing::TempDir;
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+class AppRun : public ::testing::Test {
+ protected:
+  AppRun() { engine::Log::SetEchoToStderr(false); }
+  ~AppRun() override { engine::Log::SetEchoToStderr(true); }
+
+  app::Options Headless() {
+    app::Options o;
+    o.headless = true;
+    o.dataDir = (dir / "data").string();
+    o.width = 640;
+    o.height = 360;
+    return o;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(AppRun, ScreenshotIsTheRightSizeAndShowsAPicture) {
+  app::Options o = Headless();
+  o.screenshotFile = (dir / "shots/demo.png").string();
+  o.screenshotAt = 0.5;
+  ASSERT_EQ(app::RunApp(o, {}, ""), 0);
+
+  SDL_Surface* loaded = IMG_Load(o.screenshotFile.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 640);
+  EXPECT_EQ(s->h, 360);
+  std::set<uint32_t> colours;
+  for (int y = 0; y < s->h; y += 4)
+    for (int x = 0; x < s->w; x += 4) colours.insert(static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x]);
+  // A real frame has sky, road, buttons and outlines; a failed one is one colour.
+  EXPECT_GT(colours.size(), 50u);
+  // No magenta placeholder: every sprite of the demo drew.
+  bool magenta = false;
+  for (uint32_t c : colours) magenta |= c == 0xFFFF00FFu;
+  EXPECT_FALSE(magenta);
+  SDL_FreeSurface(s);
+}
+
+TEST_F(AppRun, ScriptDrivesTheDemoEndToEnd) {
+  Write(dir / "play.txt",
+        "# press play, drag the injection onto its point, check what happened\n"
+        "wait 0.5\n"
+        "tap PlayButton\n"
+        "expect-pref demoPlays 1\n"
+        "expect-event \"action\":\"play\"\n"
+        "drag Injection to Target over 0.4\n"
+        "expect-event \"action\":\"drop\"\n"
+        "expect-scene AppDemo\n"
+        "shot after-drop.png\n");
+  app::Options o = Headless();
+  o.scriptFile = (dir / "play.txt").string();
+  o.logFile = (dir / "run.jsonl").string();
+  o.shotDir = (dir / "shots").string();
+  ASSERT_EQ(app::RunApp(o, {}, ""), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "shots/after-drop.png"));
+
+  // Every line of the log is one JSON object with its time; the kinds we drove are there.
+  std::istringstream lines(ReadAll(dir / "run.jsonl"));
+  std::string line;
+  std::set<std::string> kinds;
+  double lastT = -1;
+  while (std::getline(lines, line)) {
+    const auto j = nlohmann::json::parse(line);
+    ASSERT_TRUE(j.contains("t")) << line;
+    EXPECT_GE(j["t"].get<double>(), lastT) << line;
+    lastT = j["t"].get<double>();
+    kinds.insert(j.value("kind", ""));
+  }
+  for (const char* k : {"app", "scene", "pref", "demo", "particles"}) EXPECT_TRUE(kinds.count(k)) << k;
+  // The stored key survived in the data folder.
+  EXPECT_NE(ReadAll(dir / "data/prefs.json").find("demoPlays"), std::string::npos);
+}
+
+TEST_F(AppRun, ExitCodesOfScripts) {
+  const std::pair<std::string, int> cases[] = {
+      {"wait 0.1\n", 0},
+      {"expect-pref demoPlays 5\nwait 0.1\n", 1},
+      {"tap PlayButton\nfrobnicate\n", 2},     // checked before the first frame
+      {"wait 0.1\ntap NoSuchButton\n", 2},    // found missing when it runs
+  };
+  for (const auto& [text, code] : cases) {
+    Write(dir / "s.txt", text);
+    app::Options o = Headless();
+    o.scriptFile = (dir / "s.txt").string();
+    EXPECT_EQ(app::RunApp(o, {}, ""), code) << text;
+  }
+  app::Options o = Headless();
+  o.scriptFile = (dir / "missing.txt").string();
+  EXPECT_EQ(app::RunApp(o, {}, ""), 2);
+}
+
+TEST_F(AppRun, TheGivenSceneTableAndStartSceneAreUsed) {
+  engine::SceneTable scenes;
+  std::vector<std::string> built;
+  scenes.Add("First", [&](engine::Scene&) { built.push_back("First"); });
+  scenes.Add("Second", [&](engine::Scene& s) {
+    built.push_back("Second");
+    s.CreateObject("Marker");
+  });
+  app::Options o = Headless();
+  o.forSeconds = 0.1;
+  EXPECT_EQ(app::RunApp(o, scenes, "Second"), 0);
+  o.scene = "First";
+  EXPECT_EQ(app::RunApp(o, scenes, "Second"), 0);
+  EXPECT_EQ(built, (std::vector<std::string>{"Second", "First"}));
+  o.scene = "Third";
+  EXPECT_EQ(app::RunApp(o, scenes, "Second"), 2);
+}
+
+TEST_F(AppRun, HooksRunAroundTheGameAndFeedTheScriptSetters) {
+  Write(dir / "s.txt", "set selectedLevel 2\nwait 0.1\n");
+  app::Options o = Headless();
+  o.scriptFile = (dir / "s.txt").string();
+  app::AppHooks hooks;
+  std::vector<std::string> calls;
+  hooks.onStart = [&](app::AppContext& c) {
+    calls.push_back("start " + std::to_string(static_cast<int>(c.engine.clock().unscaledTime())));
+  };
+  hooks.onStop = [&](app::AppContext&) { calls.push_back("stop"); };
+  hooks.onScreenSize = [&](engine::Vec2 s) { calls.push_back("size " + std::to_string(static_cast<int>(s.x))); };
+  hooks.setters["selectedLevel"] = [&](int v) { calls.push_back("level " + std::to_string(v)); };
+  EXPECT_EQ(app::RunApp(o, {}, "", hooks), 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"size 640", "start 0", "level 2", "stop"}));
+}
+
+}  // namespace
