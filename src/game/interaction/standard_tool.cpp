@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "game/core/gen_ref.h"
 #include "game/core/sfx_vfx_manager.h"
@@ -107,7 +108,12 @@ void StandardTool::StopBeingDraggable() {
 }
 
 void StandardTool::ReturnToHolder() {
-  if (engine::GameObject* rect = rectTransform.Get()) rect->SetAnchoredPosition({0, 0});
+  engine::GameObject* rect = rectTransform.Get();
+  if (!rect) return;
+  // A move that ends in this same frame would otherwise carry the tool off
+  // again after it was put back.
+  engine().tweens().Kill(rect);
+  rect->SetAnchoredPosition({0, 0});
 }
 
 void StandardTool::ReportArrival(const engine::GameObject& area) const {

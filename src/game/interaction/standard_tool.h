@@ -80,7 +80,7 @@ class StandardTool : public engine::Component {
   engine::TriggerArea* ownArea() const;
   // The standard match: no longer draggable, hint off, no more touches.
   void StopBeingDraggable();
-  // Back to (0, 0) in the holder.
+  // Back to (0, 0) in the holder, ending any move of the tool under way.
   void ReturnToHolder();
   // Logs that the tool has done what the child brought it for (its match, or
   // for a rubbing tool the moment the work is finished).

@@ -1,0 +1,138 @@
+// The boy's room controller: its decoration, how it offers a tool, and the
+// level-complete routine.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "game/hospital/boy_room_rig.h"
+
+namespace {
+
+using boy_rig::Rig;
+
+class BoyHospitalTest : public Rig {};
+
+struct DecorationCase {
+  const char* name;
+  std::optional<int> stored;  // "hasUnlockedNewRoom", or never written
+  bool alternative;
+};
+
+class BoyHospitalDecoration : public Rig, public ::testing::WithParamInterface<DecorationCase> {};
+
+TEST_P(BoyHospitalDecoration, OnlyAStoredOneShowsTheAlternativeRoom) {
+  if (GetParam().stored) services.prefs.SetInt("hasUnlockedNewRoom", *GetParam().stored);
+  engine::GameObject* bg1 = canvasObject->CreateChild("BgSet1");
+  engine::GameObject* bg2 = canvasObject->CreateChild("BgSet2");
+  bg2->SetActive(false);
+  room->bgSet1 = bg1;
+  room->bgSet2 = bg2;
+  Frames(1);
+  EXPECT_EQ(bg1->activeSelf(), !GetParam().alternative);
+  EXPECT_EQ(bg2->activeSelf(), GetParam().alternative);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BoyHospitalDecoration,
+                         ::testing::Values(DecorationCase{"One", 1, true}, DecorationCase{"Zero", 0, false},
+                                           DecorationCase{"Missing", std::nullopt, false},
+                                           DecorationCase{"Two", 2, false}, DecorationCase{"MinusOne", -1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoyHospitalTest, InjectionComesInWithABounceAndOnlyThenOpensItsTarget) {
+  Add(boy_rig::ToolCases()[0]);
+  auto* areaTrigger = area->GetComponent<engine::TriggerArea>();
+  areaTrigger->SetEnabled(false);
+  holder->SetActive(false);
+  dragInd->SetActive(false);
+  Frames(1);
+
+  room->IntroduceInjection();
+  EXPECT_TRUE(holder->activeSelf());
+  // The child may already grab it during the bounce and hold it on the arm.
+  CarryToTarget();  // 15 frames: a quarter second
+  EXPECT_NEAR(holder->localScale.x, 1.2f, 1e-3f);
+  EXPECT_FALSE(areaTrigger->enabled());
+  EXPECT_FALSE(component->hasMatched());
+  Seconds(0.2);
+  EXPECT_FALSE(areaTrigger->enabled());
+  EXPECT_FALSE(component->hasMatched());
+  Seconds(0.06);
+  EXPECT_EQ(holder->localScale, (engine::Vec3{1, 1, 1}));
+  EXPECT_TRUE(areaTrigger->enabled());
+  EXPECT_TRUE(hint->isOn() || component->hasMatched());
+  EXPECT_TRUE(dragInd->activeSelf() || component->hasMatched());
+  Frames(2);
+  EXPECT_TRUE(component->hasMatched());
+}
+
+TEST_F(BoyHospitalTest, OtherToolsShowTheirTargetsRingsWhenTheyHaveSettled) {
+  Add(boy_rig::ToolCases()[2]);  // the ice pack
+  area->GetComponent<engine::TriggerArea>()->SetEnabled(false);
+  holder->SetActive(false);
+  indicator->SetActive(false);
+  Frames(1);
+  room->IntroduceIcePack();
+  Seconds(0.45);
+  EXPECT_FALSE(indicator->activeSelf());
+  EXPECT_FALSE(hint->isOn());
+  Seconds(0.1);
+  EXPECT_TRUE(indicator->activeSelf());
+  EXPECT_TRUE(hint->isOn());
+  EXPECT_TRUE(area->GetComponent<engine::TriggerArea>()->enabled());
+}
+
+TEST_F(BoyHospitalTest, EveryCompletionCelebratesAndHidesItsHolder) {
+  for (const auto& c : boy_rig::ToolCases()) {
+    SCOPED_TRACE(c.className);
+    Add(c);
+    const int cheers = SoundCount(log, "appreciation", "play");
+    const size_t bursts = log.Events("particles").size();
+    engine::GameObject* h = holder;
+    ASSERT_TRUE(h->activeSelf());
+    engine::Fields fields;
+    room->DescribeFields(fields);
+    fields.FindOperation(c.completion)->call(0);
+    EXPECT_FALSE(h->activeSelf());
+    EXPECT_EQ(SoundCount(log, "appreciation", "play"), cheers + 1);
+    EXPECT_GT(log.Events("particles").size(), bursts);
+    Seconds(1);  // lets the cheer end, so the next one finds a free source
+  }
+}
+
+struct CompletionCase {
+  const char* name;
+  int vibrationsKey;
+  int selectedLevel;
+  int vibrations;
+  const char* eventName;
+};
+
+class BoyHospitalLevelComplete : public Rig, public ::testing::WithParamInterface<CompletionCase> {};
+
+TEST_P(BoyHospitalLevelComplete, StoresTheRoomsKeyReportsTheLevelAndVibratesIfAllowed) {
+  const CompletionCase& c = GetParam();
+  services.prefs.SetInt("vibrations", c.vibrationsKey);
+  game::GameManager::Instance().selectedLevel = c.selectedLevel;
+  Frames(1);
+  room->DripCompleted();
+  Seconds(3);
+  EXPECT_EQ(services.prefs.GetInt("Level_3_Played", 0), 1);
+  EXPECT_EQ(services.device.vibrations, c.vibrations);
+  ASSERT_EQ(services.gameAnalytics.events.size(), 2u);
+  EXPECT_EQ(services.gameAnalytics.events[0]["status"], "start");
+  EXPECT_EQ(services.gameAnalytics.events[0]["name"], c.eventName);
+  EXPECT_EQ(services.gameAnalytics.events[1]["status"], "complete");
+  EXPECT_EQ(services.gameAnalytics.events[1]["name"], c.eventName);
+  EXPECT_EQ(SoundCount(log, "gameComplete", "play"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoyHospitalLevelComplete,
+    ::testing::Values(CompletionCase{"ThirdLevelVibrationOn", 0, 2, 1, "Level_3_4Treatment"},
+                      CompletionCase{"ThirdLevelVibrationOff", 1, 2, 0, "Level_3_4Treatment"},
+                      CompletionCase{"FirstLevel", 0, 0, 1, "Level_1_4Treatment"},
+                      CompletionCase{"OddVibrationKey", 5, 1, 0, "Level_2_4Treatment"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The standard tool behaviour, checked on every tool class of the boy's room
+// through real pointer input.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "game/hospital/boy_room_rig.h"
+
+namespace {
+
+using boy_rig::Rig;
+using boy_rig::ToolCase;
+using engine::Vec2;
+
+class BoyToolStandard : public Rig, public ::testing::WithParamInterface<ToolCase> {
+ protected:
+  void SetUp() override { Add(GetParam()); }
+
+  // Holds the tool over its target until it has done what it came for; the
+  // cotton bud has to rub the whole wound clean first.
+  void BringToTargetUntilMatched() {
+    CarryToTarget();
+    for (int i = 0; i < 240 && component->is_dragable; ++i) Frames(1);
+    ASSERT_FALSE(component->is_dragable) << GetParam().className << " never matched";
+  }
+};
+
+TEST_P(BoyToolStandard, TouchStopsTheHintBringsTheHolderForwardAndShocksTheBoy) {
+  hint->SetOn(true);
+  Frames(10);
+  ASSERT_NE(tool->localScale.x, 1.f) << "the pulse should be under way";
+  ASSERT_NE(holder->SiblingIndex(), static_cast<int>(canvasObject->ChildCount()) - 1);
+
+  PressTool();
+
+  EXPECT_FALSE(hint->isOn());
+  EXPECT_FLOAT_EQ(tool->localScale.x, 1.f);
+  EXPECT_EQ(holder->SiblingIndex(), static_cast<int>(canvasObject->ChildCount()) - 1);
+  EXPECT_EQ(SoundCount(log, "pickup", "play"), 1);
+  EXPECT_EQ(Face(), "face_boy_shocked.svg");
+}
+
+TEST_P(BoyToolStandard, DragMovesByPixelsOverTheScaleFactor) {
+  input().SetScreenSize(3840, 2160);
+  ASSERT_FLOAT_EQ(canvas->scaleFactor(), 2.f);
+  PressTool();
+  MoveTo(finger + Vec2{100, 0}, 4);
+  EXPECT_NEAR(tool->anchoredPosition().x, 50.f, 1e-3f);
+  EXPECT_NEAR(tool->anchoredPosition().y, 0.f, 1e-3f);
+  MoveTo(finger + Vec2{0, -60}, 3);  // up on the screen
+  EXPECT_NEAR(tool->anchoredPosition().y, 30.f, 1e-3f);
+}
+
+TEST_P(BoyToolStandard, LiftAwayFromTheTargetSpringsBackIntoTheHolder) {
+  holder->localScale = {1.13f, 1.13f, 1};  // caught mid-bounce
+  PressTool();
+  MoveTo(finger + Vec2{250, -150});
+  ASSERT_NE(tool->anchoredPosition(), (Vec2{0, 0}));
+  Release();
+
+  EXPECT_EQ(tool->anchoredPosition(), (Vec2{0, 0}));
+  EXPECT_EQ(holder->localScale, (engine::Vec3{1, 1, 1}));
+  EXPECT_TRUE(hint->isOn());
+  EXPECT_TRUE(component->is_dragable);
+  EXPECT_FALSE(component->hasMatched());
+}
+
+TEST_P(BoyToolStandard, AnAreaWhoseNameDiffersOnlyInCaseIsNotTheTarget) {
+  // Re-dress the rig with a target named in the wrong case.
+  std::string wrong = GetParam().targetName;
+  for (char& ch : wrong) ch = std::isupper(static_cast<unsigned char>(ch)) ? std::tolower(ch) : std::toupper(ch);
+  area->name = wrong;
+
+  CarryToTarget();
+  Frames(120);
+
+  EXPECT_TRUE(component->is_dragable);
+  EXPECT_FALSE(component->hasMatched());
+  EXPECT_TRUE(log.Events("tool-match").empty());
+  if (auto* img = area->GetComponent<engine::Image>()) {
+    EXPECT_FLOAT_EQ(img->color.a, 1.f);
+  }
+  Release();
+  EXPECT_EQ(tool->anchoredPosition(), (Vec2{0, 0}));
+}
+
+TEST_P(BoyToolStandard, AfterAMatchTouchDragAndLiftChangeNothing) {
+  BringToTargetUntilMatched();
+  EXPECT_FALSE(hint->isOn());
+  EXPECT_FALSE(tool->GetComponent<engine::Image>()->raycastTarget);
+  ASSERT_EQ(log.Events("tool-match").size(), 1u);
+  EXPECT_EQ(log.Events("tool-match")[0]["tool"], GetParam().className);
+
+  // Freeze the tool's own sequence so only the finger could move anything.
+  engine.clock().SetTimeScale(0.f);
+  const engine::Vec3 at = tool->localPosition;
+  const engine::Vec3 holderScale = holder->localScale;
+  const int holderIndex = holder->SiblingIndex();
+  const std::string face = Face();
+  const int pickups = SoundCount(log, "pickup", "play");
+
+  MoveTo(finger + Vec2{200, 120});  // the finger that made the match goes on
+  Release();
+  PressTool();
+  MoveTo(finger + Vec2{-150, 80});
+  Release();
+  // And the hooks themselves, as if a touch did reach the tool.
+  const engine::PointerEvent e{.position = finger, .delta = {40, 40}, .pressPosition = finger};
+  component->OnTouch(e);
+  component->OnDrag(e);
+  component->OnLift(e);
+
+  EXPECT_EQ(tool->localPosition, at);
+  EXPECT_EQ(holder->localScale, holderScale);
+  EXPECT_EQ(holder->SiblingIndex(), holderIndex);
+  EXPECT_EQ(Face(), face);
+  EXPECT_EQ(SoundCount(log, "pickup", "play"), pickups);
+  EXPECT_FALSE(hint->isOn());
+  EXPECT_FALSE(component->is_dragable);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTool, BoyToolStandard, ::testing::ValuesIn(boy_rig::ToolCases()), boy_rig::CaseName);
+
+}  // namespace
