@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/hint_animation.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
 #include "game/progression/level_selection.h"
@@ -42,11 +43,12 @@ void BuildLevelSelection(engine::Scene& scene) {
   const char* pictures[] = {"ambulance_1.svg", "ambulance_2.svg"};
   for (int i = 0; i < 2; ++i) {
     engine::GameObject* a = Picture(ambulances, "AmbulanceBtn_" + std::to_string(i + 1), pictures[i],
-                                    {-470.f + 940.f * i, -30}, {760, 475}, true);
+                                    {-470.f + 940.f * i, -130}, {760, 475}, true);
     a->AddComponent<engine::Button>()->AddListener([controller, i] {
       if (controller) controller->OnClickAmbulanceBtn(i);
     });
     a->AddComponent<PressBounce>();
+    a->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse)->amount = 0.04f;
   }
   ambulances->SetActive(false);
   selection->AmbulanceBtnParent = ambulances;

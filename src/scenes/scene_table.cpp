@@ -1,5 +1,6 @@
 #include "scenes/scene_table.h"
 
+#include "scenes/boy_hospital_scene.h"
 #include "scenes/start_scenes.h"
 
 namespace scenes {
@@ -11,6 +12,7 @@ engine::SceneTable MakeSceneTable() {
   table.Add(kSplashScene, BuildSplash);
   table.Add("MainMenu", BuildMainMenu);
   table.Add("LevelSelection", BuildLevelSelection);
+  table.Add("BoyHospital", BuildBoyHospital);
   return table;
 }
 

@@ -76,12 +76,14 @@ const std::map<std::string, ListFiles>& ClipListFiles() {
 }
 
 engine::ParticleEffect* Effect(engine::GameObject* parent, const std::string& name, engine::ParticleKind kind,
-                               engine::Vec2 position, float unit, float angle = 90.f) {
+                               engine::Vec2 position, float unit) {
   engine::GameObject* o = parent->CreateChild(name);
   o->SetAnchoredPosition(position);
   auto* effect = o->AddComponent<engine::ParticleEffect>(kind);
   effect->settings.unit = unit;
-  effect->settings.angle = angle;
+  // Pieces a child notices across the room.
+  effect->settings.sizeMin *= 2.f;
+  effect->settings.sizeMax *= 2.f;
   return effect;
 }
 

@@ -19,6 +19,8 @@ void BuildSplash(engine::Scene& scene) {
   sparkles->settings.unit = 108.f;
   sparkles->settings.looping = true;
   sparkles->settings.spawnRadius = 3.2f;
+  sparkles->settings.sizeMin *= 2.5f;
+  sparkles->settings.sizeMax *= 2.5f;
   sparkles->playOnAwake = true;
 
   scene.CreateObject("SplashScene")->AddComponent<game::SplashScene>();

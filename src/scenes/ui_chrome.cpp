@@ -169,7 +169,8 @@ game::UiManager* BuildUiChrome(engine::Scene& scene, ChromeOptions options) {
   GameObject* gatePanel = ScreenPanel(root, "ParentalGate", "", engine::Color::Hex(0x263238, 0.75f));
   auto* gate = gatePanel->AddComponent<game::ParentalGate>();
   Picture(gatePanel, "Card", "dialog_panel.svg", {0, 0}, {900, 675}, true);
-  Picture(gatePanel, "Lock", "lock_badge.svg", {-300, 170}, {150, 150});
+  // The padlock sits on the card's badge: a locked card, for grown-ups.
+  Picture(gatePanel, "Lock", "lock_badge.svg", {0, 292}, {130, 130});
   Picture(gatePanel, "Track", "hold_ring_track.svg", {0, -30}, {380, 380});
   GameObject* ring = Picture(gatePanel, "HoldRing", "hold_ring_fill.svg", {0, -30}, {380, 380});
   auto* ringImage = ring->GetComponent<engine::Image>();
@@ -197,9 +198,10 @@ game::UiManager* BuildUiChrome(engine::Scene& scene, ChromeOptions options) {
 
   // --- Loading screens, over everything but the banner.
   GameObject* loading = ScreenPanel(root, "LoadingPanel", "bg_loading_1.svg");
-  GameObject* ambulance = Picture(loading, "Ambulance", "ambulance_1.svg", {0, 60}, {720, 450});
+  // The ambulance rocks along the road while the bar fills in the sky.
+  GameObject* ambulance = Picture(loading, "Ambulance", "ambulance_1.svg", {0, -290}, {640, 400});
   ambulance->AddComponent<engine::HintAnimation>(engine::HintKind::Wiggle)->amount = 3.f;
-  GameObject* bar = Picture(loading, "LoadingBar", "loading_bar_frame.svg", {0, -330}, {1000, 140});
+  GameObject* bar = Picture(loading, "LoadingBar", "loading_bar_frame.svg", {0, 150}, {1000, 140});
   GameObject* fill = Picture(bar, "Fill", "loading_bar_fill.svg", {0, 0}, {1000, 140});
   auto* fillImage = fill->GetComponent<engine::Image>();
   fillImage->fillMethod = engine::FillMethod::Horizontal;
@@ -210,7 +212,7 @@ game::UiManager* BuildUiChrome(engine::Scene& scene, ChromeOptions options) {
   ui->LoadingPanel = loading;
 
   GameObject* loading2 = ScreenPanel(root, "LoadingPanel2", "bg_loading_2.svg");
-  Pulse(Picture(loading2, "Logo", "logo_ambulance.svg", {0, 80}, {640, 480}));
+  Pulse(Picture(loading2, "Logo", "logo_ambulance.svg", {0, -170}, {560, 420}));
   loading2->SetActive(false);
   ui->LoadingPanel2 = loading2;
 
