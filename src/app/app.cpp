@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "app/asset_paths.h"
 #include "app/demo_scene.h"
@@ -292,9 +293,12 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
   engine.LoadSceneNow(start);
 
   int exitCode = 0;
+  // The script starts once the first frame has run, so the scene's own
+  // start-up (fitting the canvas, placing things) is done before it looks.
+  bool firstFrame = true;
   if (headless) {
     while (true) {
-      if (runner) {
+      if (runner && !std::exchange(firstFrame, false)) {
         runner->Update(kHeadlessFrame);
         if (runner->finished()) break;
       }
@@ -382,7 +386,7 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
       followScreen(fresh, false);
       viewport = fresh;
 
-      if (runner) {
+      if (runner && !std::exchange(firstFrame, false)) {
         runner->Update(dt);
         if (runner->finished()) break;
       }

@@ -5,10 +5,12 @@
 // Three spaces: window points (what mouse and touch events report), drawable
 // pixels (what the renderer draws; more than points on a high-DPI screen) and
 // game pixels (the game area, origin at its top-left corner, which is the
-// engine's screen). The game world fills any aspect ratio from 4:3 to 2.4:1
-// (backgrounds are drawn wider than 16:9, so nothing important is cut off);
-// outside that range the game area keeps the nearest limit and the rest of the
-// window shows bars, which take no touches.
+// engine's screen). The game world fills any aspect ratio from 4:3 to 20:9:
+// the backgrounds are 2400 x 1080 (20:9) with a quiet middle, so a 4:3 tablet
+// sees their middle and a 20:9 phone all of them. Outside that range the game
+// area keeps the nearest limit and the rest of the window shows bars, which
+// take no touches: a 21:9 screen gets thin bars rather than sky that stops
+// short of the edge.
 #include <optional>
 
 #include "engine/math.h"
@@ -17,7 +19,7 @@ namespace app {
 
 struct AspectLimits {
   float narrowest = 4.f / 3.f;  // an old tablet
-  float widest = 2.4f;          // the longest phones in landscape
+  float widest = 20.f / 9.f;    // the backgrounds' own shape; most phones in landscape
 };
 
 struct Viewport {

@@ -8,7 +8,7 @@ using app::FitViewport;
 using engine::Vec2;
 
 TEST(AppViewport, AspectsInsideTheLimitsFillTheWindow) {
-  for (Vec2 size : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{2400, 1000}, Vec2{2340, 1080}}) {
+  for (Vec2 size : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{2160, 1000}, Vec2{2340, 1080}}) {
     const auto v = FitViewport(size, size);
     EXPECT_FALSE(v.HasBars()) << size.x << "x" << size.y;
     EXPECT_EQ(v.gameSize, size);
@@ -17,10 +17,13 @@ TEST(AppViewport, AspectsInsideTheLimitsFillTheWindow) {
 }
 
 TEST(AppViewport, TooWideOrTooTallGetsBarsAtTheNearestLimit) {
-  // 32:9 -> pillars either side of a 2.4:1 area.
+  // 32:9 -> pillars either side of a 20:9 area.
   auto v = FitViewport({3200, 900}, {3200, 900});
-  EXPECT_EQ(v.gameSize, (Vec2{2160, 900}));
-  EXPECT_EQ(v.gameOrigin, (Vec2{520, 0}));
+  EXPECT_EQ(v.gameSize, (Vec2{2000, 900}));
+  EXPECT_EQ(v.gameOrigin, (Vec2{600, 0}));
+  // 21:9 gets thin ones.
+  v = FitViewport({2520, 1080}, {2520, 1080});
+  EXPECT_EQ(v.gameSize, (Vec2{2400, 1080}));
   // Portrait -> bars above and below a 4:3 area.
   v = FitViewport({600, 1000}, {600, 1000});
   EXPECT_EQ(v.gameSize, (Vec2{600, 450}));
