@@ -167,18 +167,21 @@ engine::ParticleEffect* Burst(GameObject* parent, const std::string& name, engin
 }
 
 // One popper in a bottom corner (side -1 left, +1 right), aimed up and inwards.
-engine::ParticleEffect* Popper(GameObject* layer, float side) {
+PopperCone* Popper(GameObject* layer, float side) {
   const std::string name = side < 0 ? "PartyPopperLeft" : "PartyPopperRight";
   GameObject* cone = Picture(layer, name, "party_popper.svg", {}, {260, 260});
   cone->AddComponent<EdgeAnchor>(Vec2{side, -1}, Vec2{-side * 170.f, 170.f});
   // The picture bursts to its top right; the right one is its mirror image.
   if (side > 0) cone->localScale.x = -1;
-  engine::ParticleEffect* burst =
-      Burst(cone, name + "Burst", engine::ParticleKind::PartyPopper, {60, 60}, side < 0 ? 60.f : 120.f);
-  burst->settings.burstCount = 110;
+  // Aimed in the cone's own space, which the mirror turns for the right one.
+  engine::ParticleEffect* burst = Burst(cone, name + "Burst", engine::ParticleKind::PartyPopper, {60, 60}, 60.f);
+  burst->settings.burstCount = 120;
+  burst->settings.sizeMin = 0.22f;
+  burst->settings.sizeMax = 0.34f;
   burst->maxParticles = 300;
-  cone->AddComponent<PopperCone>()->effect = burst;
-  return burst;
+  auto* popper = cone->AddComponent<PopperCone>();
+  popper->effect = burst;
+  return popper;
 }
 
 }  // namespace
@@ -195,6 +198,7 @@ void PopperCone::OnUpdate(float dt) {
   if (!image || !burst) return;
   const bool playing = burst->isPlaying();
   if (playing && !wasPlaying_) {
+    if (engine::ParticleEffect* other = alongside.Get(); other && !other->isEmitting()) other->Play();
     image->color.a = 1.f;
     const Vec3 rest = gameObject()->localScale;
     gameObject()->localScale = {rest.x * 0.4f, rest.y * 0.4f, 1};
@@ -395,9 +399,15 @@ void BuildBoyHospital(engine::Scene& scene) {
   engine::ParticleEffect* rain = Burst(poppers, "ConfettiRain", engine::ParticleKind::Confetti, {0, 600}, 270.f);
   rain->settings.burstCount = 160;
   rain->settings.spread = 160.f;
+  rain->settings.sizeMin = 0.2f;
+  rain->settings.sizeMax = 0.32f;
   rain->maxParticles = 300;
+  PopperCone* left = Popper(poppers, -1);
+  PopperCone* right = Popper(poppers, 1);
+  left->alongside = right->effect;
+  right->alongside = left->effect;
   // The room's big celebration goes off over the loading screen that follows it.
-  sfx->levelCompletionPar = {Popper(poppers, -1), Popper(poppers, 1), rain};
+  sfx->levelCompletionPar = {left->effect, right->effect, rain};
 }
 
 }  // namespace scenes

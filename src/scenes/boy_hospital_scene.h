@@ -14,16 +14,21 @@ namespace scenes {
 void BuildBoyHospital(engine::Scene& scene);
 
 // A party popper's cone: it pops into view while its burst flies and fades
-// away after, so the corners stay empty the rest of the time.
+// away after, so the corners stay empty the rest of the time. Poppers go off
+// in pairs: when its own burst starts, the one in the other corner fires too.
 class PopperCone : public engine::Component {
   AC_COMPONENT(PopperCone)
 
  public:
   engine::Ref<engine::ParticleEffect> effect;
+  engine::Ref<engine::ParticleEffect> alongside;
 
   void OnCreated() override;
   void OnUpdate(float dt) override;
-  void DescribeFields(engine::Fields& f) override { f.Add("effect", effect); }
+  void DescribeFields(engine::Fields& f) override {
+    f.Add("effect", effect);
+    f.Add("alongside", alongside);
+  }
 
  private:
   bool wasPlaying_ = false;
