@@ -208,7 +208,10 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
   }
 
   std::string error;
-  // Opened first, so the whole run is in it.
+  // Opened first, so the whole run is in them; a script's expect-event reads
+  // the recorder, which only a script run keeps.
+  std::optional<LogRecorder> runLog;
+  if (script) runLog.emplace();
   JsonLogFile logFile;
   if (!options.logFile.empty() && !logFile.Open(options.logFile, &error)) {
     Print(error);
@@ -278,6 +281,7 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
   if (script) {
     ScriptHooks sh;
     sh.prefs = &prefs;
+    sh.log = &*runLog;
     sh.setters = hooks.setters;
     sh.shot = [&](const std::string& file, std::string* why) { return shoot(ShotPath(options, file), why); };
     runner = std::make_unique<ScriptRunner>(engine, std::move(script->commands), std::move(sh));

@@ -2,6 +2,7 @@
 
 #include "game/core/game_manager.h"
 #include "game/core/services.h"
+#include "game/core/ui_manager.h"
 
 namespace app {
 
@@ -14,6 +15,8 @@ AppHooks DefaultHooks() {
   // The game reads its stored keys through its services.
   hooks.onStart = [](AppContext& context) { game::GameServices().prefs = &context.prefs; };
   hooks.onStop = [](AppContext&) { game::GameServices().prefs = nullptr; };
+  // Opens the pause panel in scenes that have one; elsewhere nothing happens.
+  hooks.onEscape = [](engine::Engine& engine) { game::OnEscapePressed(engine); };
   auto gm = []() -> game::GameManager& { return game::GameManager::Instance(); };
   hooks.setters = {
       {"selectedLevel", [gm](int v) { gm().selectedLevel = v; }},

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -34,6 +35,22 @@ class JsonLogFile : public engine::LogSink {
  private:
   void Write(const std::string& line);
   std::FILE* file_ = nullptr;
+};
+
+// Keeps every line and event of the run as text (events as their JSON line),
+// listening from construction to destruction: what a script's expect-event
+// searches.
+class LogRecorder : public engine::LogSink {
+ public:
+  LogRecorder() { engine::Log::AddSink(this); }
+  ~LogRecorder() override { engine::Log::RemoveSink(this); }
+  LogRecorder(const LogRecorder&) = delete;
+  LogRecorder& operator=(const LogRecorder&) = delete;
+
+  void OnLine(std::string_view text, double) override { lines.emplace_back(text); }
+  void OnEvent(const nlohmann::json& event) override { lines.push_back(JsonLineOfEvent(event)); }
+
+  std::vector<std::string> lines;
 };
 
 }  // namespace app

@@ -22,14 +22,13 @@ std::vector<engine::Scene*> Scenes(engine::Engine& e) {
 
 }  // namespace
 
-void ScriptRunner::Recorder::OnEvent(const nlohmann::json& event) { text.push_back(JsonLineOfEvent(event)); }
-
 ScriptRunner::ScriptRunner(engine::Engine& engine, std::vector<ScriptCommand> commands, ScriptHooks hooks)
-    : engine_(engine), commands_(std::move(commands)), hooks_(std::move(hooks)), recorder_(std::make_unique<Recorder>()) {
-  engine::Log::AddSink(recorder_.get());
+    : engine_(engine), commands_(std::move(commands)), hooks_(std::move(hooks)) {
+  if (!hooks_.log) ownLog_ = std::make_unique<LogRecorder>();
+  log_ = hooks_.log ? hooks_.log : ownLog_.get();
 }
 
-ScriptRunner::~ScriptRunner() { engine::Log::RemoveSink(recorder_.get()); }
+ScriptRunner::~ScriptRunner() = default;
 
 int ScriptRunner::exitCode() const {
   if (!error_.empty()) return 2;
@@ -222,7 +221,7 @@ bool ScriptRunner::Start(const ScriptCommand& c) {
       return true;
     }
     case ScriptOp::ExpectEvent: {
-      const auto& text = recorder_->text;
+      const auto& text = log_->lines;
       for (const std::string& t : text)
         if (t.find(c.name) != std::string::npos) return true;
       std::string last = text.empty() ? "nothing was logged" : "the last of " + std::to_string(text.size()) +

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/json_log.h"
 #include "app/script.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -31,6 +32,9 @@ struct ScriptHooks {
   std::function<bool(const std::string& file, std::string* error)> shot;
   // Where messages go (failed expects, errors); stderr when empty.
   std::function<void(const std::string&)> report;
+  // The run's log so far, kept from before the runner was made (the app
+  // starts it first thing); without one the runner records from its start.
+  const LogRecorder* log = nullptr;
 };
 
 class ScriptRunner {
@@ -49,14 +53,9 @@ class ScriptRunner {
   const std::string& error() const { return error_; }
 
   // Every log line and event of the run so far, as text (what expect-event reads).
-  const std::vector<std::string>& logText() const { return recorder_->text; }
+  const std::vector<std::string>& logText() const { return log_->lines; }
 
  private:
-  struct Recorder : engine::LogSink {
-    void OnLine(std::string_view text, double) override { this->text.emplace_back(text); }
-    void OnEvent(const nlohmann::json& event) override;
-    std::vector<std::string> text;
-  };
   // A line that takes frames: a wait, or a finger doing something.
   struct Action {
     enum class Kind { Wait, Tap, Hold, Slide } kind = Kind::Wait;
@@ -86,7 +85,8 @@ class ScriptRunner {
   engine::Engine& engine_;
   std::vector<ScriptCommand> commands_;
   ScriptHooks hooks_;
-  std::unique_ptr<Recorder> recorder_;
+  std::unique_ptr<LogRecorder> ownLog_;
+  const LogRecorder* log_ = nullptr;
   size_t next_ = 0;
   std::unique_ptr<Action> action_;
   const ScriptCommand* current_ = nullptr;

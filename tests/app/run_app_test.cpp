@@ -78,6 +78,7 @@ TEST_F(AppRun, ScriptDrivesTheDemoEndToEnd) {
         "drag Injection to Target over 0.4\n"
         "expect-event \"action\":\"drop\"\n"
         "expect-scene AppDemo\n"
+        "expect-event Preferences: no stored keys yet\n"  // logged before the scene was built
         "shot after-drop.png\n");
   app::Options o = Headless();
   o.scriptFile = (dir / "play.txt").string();
