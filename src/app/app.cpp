@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/app_lifecycle.h"
 #include "app/asset_paths.h"
 #include "app/demo_scene.h"
 #include "app/json_log.h"
@@ -319,23 +320,15 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
     }
   } else {
     SdlInput input;
-    bool running = true, paused = false, minimised = false;
-    auto pause = [&] {
-      input.CancelAll(pointer);
-      if (paused) return;
-      paused = true;
-      engine.NotifyAppPaused();
-    };
-    auto resume = [&] {
-      if (!paused || minimised) return;
-      paused = false;
-      engine.NotifyAppResumed();
-    };
+    bool running = true;
+    AppLifecycle life;
+    life.onPause = [&] { engine.NotifyAppPaused(); };
+    life.onResume = [&] { engine.NotifyAppResumed(); };
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (running) {
       // A minimised window sleeps on its events instead of drawing.
-      if (minimised) SDL_WaitEventTimeout(nullptr, 200);
+      if (life.minimised()) SDL_WaitEventTimeout(nullptr, 200);
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         if (input.Handle(e, viewport, pointer)) continue;
@@ -354,29 +347,20 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
             break;
           case SDL_WINDOWEVENT:
             switch (e.window.event) {
-              case SDL_WINDOWEVENT_MINIMIZED:
-                minimised = true;
-                pause();
-                break;
-              case SDL_WINDOWEVENT_FOCUS_LOST:
-                pause();
-                break;
-              case SDL_WINDOWEVENT_RESTORED:
-                minimised = false;
-                resume();
-                break;
-              case SDL_WINDOWEVENT_FOCUS_GAINED:
-                resume();
-                break;
-              default:
-                break;
+              case SDL_WINDOWEVENT_MINIMIZED: life.Minimised(); break;
+              case SDL_WINDOWEVENT_FOCUS_LOST: life.FocusLost(); break;
+              case SDL_WINDOWEVENT_RESTORED: life.Restored(); break;
+              case SDL_WINDOWEVENT_FOCUS_GAINED: life.FocusGained(); break;
+              default: break;
             }
+            if (life.paused()) input.CancelAll(pointer);
             break;
           case SDL_APP_WILLENTERBACKGROUND:
-            pause();
+            life.Background();
+            input.CancelAll(pointer);
             break;
           case SDL_APP_DIDENTERFOREGROUND:
-            resume();
+            life.Foreground();
             break;
           default:
             break;
@@ -385,7 +369,7 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
       const Uint64 now = SDL_GetPerformanceCounter();
       const float dt = static_cast<float>(std::min<double>((now - last) / ticksPerSecond, kLongestFrame));
       last = now;
-      if (!running || minimised) continue;
+      if (!running || life.minimised()) continue;
       const Viewport fresh = display.CurrentViewport(headlessSize);
       followScreen(fresh, false);
       viewport = fresh;
