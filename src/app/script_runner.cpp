@@ -47,7 +47,8 @@ void ScriptRunner::Update(float dt) {
     }
     current_ = &commands_[next_++];
     if (!Start(*current_)) {
-      if (action_ && action_->kind != Action::Kind::Wait) Lift();
+      // A script stopped mid-press leaves no finger on the screen.
+      if (held_) Lift();
       action_.reset();
       finished_ = true;
     }
@@ -72,6 +73,7 @@ void ScriptRunner::Stop(const ScriptCommand& c, const std::string& message) {
 
 void ScriptRunner::Press(engine::Vec2 p) {
   finger_ = p;
+  held_ = true;
   engine_.System<engine::PointerInput>().Press(kPointerId, p.x, p.y);
 }
 
@@ -80,7 +82,10 @@ void ScriptRunner::MoveFinger(engine::Vec2 p) {
   engine_.System<engine::PointerInput>().Move(kPointerId, p.x, p.y);
 }
 
-void ScriptRunner::Lift() { engine_.System<engine::PointerInput>().Release(kPointerId, finger_.x, finger_.y); }
+void ScriptRunner::Lift() {
+  held_ = false;
+  engine_.System<engine::PointerInput>().Release(kPointerId, finger_.x, finger_.y);
+}
 
 engine::GameObject* ScriptRunner::Resolve(const std::string& ref, std::string* why) const {
   const auto scenes = Scenes(engine_);

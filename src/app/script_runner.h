@@ -92,6 +92,7 @@ class ScriptRunner {
   const ScriptCommand* current_ = nullptr;
   bool finished_ = false;
   engine::Vec2 finger_;
+  bool held_ = false;
   static constexpr int kPointerId = 1;
   std::vector<std::string> failures_;
   std::string error_;

@@ -132,6 +132,13 @@ TEST_F(AppScriptRunner, RunTimeErrorsStopWithTheLine) {
   }
 }
 
+TEST_F(AppScriptRunner, AScriptStoppedMidPressLiftsTheFinger) {
+  Run("press Injection\nmove-to Nowhere\nrelease\n");
+  EXPECT_EQ(runner->exitCode(), 2);
+  engine.Tick(kFrame);
+  EXPECT_FALSE(engine.System<engine::PointerInput>().IsHeld());
+}
+
 TEST_F(AppScriptRunner, ANameSharedByHiddenCopiesPicksTheShownOne) {
   engine::GameObject* copy = Find("Canvas")->CreateChild("PlayButton");
   copy->SetActive(false);
