@@ -265,10 +265,10 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
     pointer.SetScreenSize(v.gameSize.x, v.gameSize.y);
     if (hooks.onScreenSize) hooks.onScreenSize(v.gameSize);
   };
-  followScreen(viewport, true);
-
   AppContext context{engine, prefs, options, dataDir, assets, headless};
   if (hooks.onStart) hooks.onStart(context);
+  // After onStart, so the services it installs hear the first size too.
+  followScreen(viewport, true);
 
   MixerOutput mixer;
   if (!headless) mixer.Open(audio, assets / "sounds");

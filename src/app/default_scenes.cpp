@@ -1,20 +1,74 @@
 #include "app/default_scenes.h"
 
+#include <SDL.h>
+
+#include <memory>
+
+#include "game/core/game_config.h"
 #include "game/core/game_manager.h"
 #include "game/core/services.h"
 #include "game/core/ui_manager.h"
+#include "platform/analytics_local.h"
+#include "platform/device_services_desktop.h"
+#include "scenes/scene_table.h"
 
 namespace app {
+namespace {
 
-engine::SceneTable DefaultScenes() { return {}; }
+// The outside services of a desktop run; they live from onStart to onStop.
+struct DesktopServices {
+  DesktopServices(game::GameConfig cfg, platform::Spawner spawner)
+      : config(std::move(cfg)), device(config.applicationId, std::move(spawner)) {}
+  game::GameConfig config;
+  platform::DesktopDeviceServices device;
+  platform::LocalGameAnalytics gameAnalytics;
+  platform::LocalEventAnalytics eventAnalytics;
+  platform::LocalAttribution attribution;
+};
 
-std::string DefaultFirstScene() { return {}; }
+std::unique_ptr<DesktopServices>& Installed() {
+  static std::unique_ptr<DesktopServices> services;
+  return services;
+}
+
+}  // namespace
+
+engine::SceneTable DefaultScenes() { return scenes::MakeSceneTable(); }
+
+std::string DefaultFirstScene() { return scenes::kFirstScene; }
 
 AppHooks DefaultHooks() {
   AppHooks hooks;
-  // The game reads its stored keys through its services.
-  hooks.onStart = [](AppContext& context) { game::GameServices().prefs = &context.prefs; };
-  hooks.onStop = [](AppContext&) { game::GameServices().prefs = nullptr; };
+  hooks.onStart = [](AppContext& context) {
+    auto& owned = Installed();
+    // Headless runs (tests, scripts, screenshots) log a link but never start a browser.
+    platform::Spawner spawner = platform::SpawnProcess;
+    if (context.headless) spawner = [](const std::vector<std::string>&) { return 0; };
+    owned = std::make_unique<DesktopServices>(game::GameConfig::Load(game::FindConfigPath()), std::move(spawner));
+    // The splash scene asks for a screen that never sleeps; a desktop window
+    // does that by holding off the screen saver.
+    if (!context.headless)
+      owned->device.SetScreenSleepListener([](int timeout) {
+        if (timeout == platform::DeviceServices::kNeverSleep)
+          SDL_DisableScreenSaver();
+        else
+          SDL_EnableScreenSaver();
+      });
+    game::Services& s = game::GameServices();
+    s.prefs = &context.prefs;
+    s.config = &owned->config;
+    s.device = &owned->device;
+    s.gameAnalytics = &owned->gameAnalytics;
+    s.eventAnalytics = &owned->eventAnalytics;
+    s.attribution = &owned->attribution;
+  };
+  hooks.onStop = [](AppContext&) {
+    game::GameServices() = {};
+    Installed().reset();
+  };
+  hooks.onScreenSize = [](engine::Vec2 size) {
+    if (auto& owned = Installed()) owned->device.SetScreenSize(size);
+  };
   // Opens the pause panel in scenes that have one; elsewhere nothing happens.
   hooks.onEscape = [](engine::Engine& engine) { game::OnEscapePressed(engine); };
   auto gm = []() -> game::GameManager& { return game::GameManager::Instance(); };

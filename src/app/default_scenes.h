@@ -8,7 +8,7 @@
 
 namespace app {
 
-// Empty for now: the app then shows its own demo scene.
+// The game's scene table and its first scene, the splash.
 engine::SceneTable DefaultScenes();
 std::string DefaultFirstScene();
 AppHooks DefaultHooks();

@@ -9,6 +9,7 @@
 namespace scenes {
 
 void BuildMainMenu(engine::Scene& scene) {
+  AddAnalytics(scene);
   engine::GameObject* canvas = AddCanvas(scene);
   ScreenPanel(canvas, "Background", "bg_main_menu.svg");
   engine::GameObject* logo = Picture(canvas, "Logo", "logo_ambulance.svg", {0, 190}, {720, 540});

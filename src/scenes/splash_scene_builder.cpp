@@ -1,5 +1,7 @@
 #include "engine/hint_animation.h"
 #include "engine/particles.h"
+#include "game/analytics/analytics.h"
+#include "game/analytics/firebase_handler.h"
 #include "game/core/splash_scene.h"
 #include "scenes/canvas.h"
 #include "scenes/start_scenes.h"
@@ -7,7 +9,14 @@
 
 namespace scenes {
 
+void AddAnalytics(engine::Scene& scene) {
+  engine::GameObject* analytics = scene.CreateObject("Analytics");
+  analytics->AddComponent<game::Analytics>();
+  analytics->AddComponent<game::FirebaseHandler>();
+}
+
 void BuildSplash(engine::Scene& scene) {
+  AddAnalytics(scene);
   engine::GameObject* canvas = AddCanvas(scene);
   ScreenPanel(canvas, "Background", "bg_splash.svg");
   engine::GameObject* logo = Picture(canvas, "Logo", "logo_ambulance.svg", {0, 30}, {960, 720});

@@ -153,7 +153,7 @@ TEST_F(AppRun, HooksRunAroundTheGameAndFeedTheScriptSetters) {
   hooks.onScreenSize = [&](engine::Vec2 s) { calls.push_back("size " + std::to_string(static_cast<int>(s.x))); };
   hooks.setters["selectedLevel"] = [&](int v) { calls.push_back("level " + std::to_string(v)); };
   EXPECT_EQ(app::RunApp(o, {}, "", hooks), 0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"size 640", "start 0", "level 2", "stop"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"start 0", "size 640", "level 2", "stop"}));
 }
 
 }  // namespace

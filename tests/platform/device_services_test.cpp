@@ -1,3 +1,4 @@
+#include <cerrno>
 #include "platform/device_services.h"
 
 #include <gtest/gtest.h>
@@ -110,12 +111,13 @@ TEST(DesktopDeviceServices, ExitedLaunchersAreReapedWithoutBlocking) {
   ASSERT_TRUE(device.OpenUrl("https://example.com/two"));
   ASSERT_EQ(started.size(), 2u);
 
-  // Wait until both have exited but leave them for the device to collect.
+  // Wait until both have exited but leave them for the device to collect. The
+  // second OpenUrl may already have collected the first launcher (ECHILD).
   for (pid_t pid : started) {
     siginfo_t info{};
-    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
+    const int r = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+    ASSERT_TRUE(r == 0 || errno == ECHILD) << "waitid: " << errno;
   }
-  // The second OpenUrl may already have collected the first launcher.
   EXPECT_GE(device.RunningChildren(), 1u);
   device.ReapChildren();
   EXPECT_EQ(device.RunningChildren(), 0u);
