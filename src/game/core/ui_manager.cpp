@@ -61,11 +61,15 @@ void UiManager::StartLoading(engine::GameObject* panel, const std::string& scene
   if (showAds) Invoke(kSwitchAdDelay, [this] { ShowAdWithWait(); });
   if (banner) ShowBigBanner();
   engine::Ref<UiManager> self(this);
-  FillLoadingBar([self, sceneName, banner] {
+  engine::Ref<engine::GameObject> shown(panel);
+  FillLoadingBar([self, shown, sceneName, banner] {
     UiManager* ui = self.Get();
     if (!ui) return;
     if (banner) HideBigBanner();
     ui->engine().LoadScene(sceneName);
+    // A scene this build doesn't have leaves the child where they were, with
+    // the screen theirs again instead of a full loading bar forever.
+    if (!ui->engine().sceneTable().Find(sceneName)) SetActive(shown, false);
   });
 }
 

@@ -43,6 +43,16 @@ TEST_P(SwitchSceneTiming, RequestsTheAdOneSecondInAndLoadsAfterThree) {
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutAds, SwitchSceneTiming,
                          ::testing::Values(SwitchCase{false}, SwitchCase{true}));
 
+TEST_F(UiManagerTest, ASceneThisBuildLacksGivesTheScreenBack) {
+  Start();
+  const std::string here = engine.currentScene()->name();
+  ui->SwitchScene("NotBuiltYet", true);
+  Seconds(3.1);
+  EXPECT_EQ(SceneRequests(), std::vector<std::string>{"NotBuiltYet"});
+  EXPECT_EQ(engine.currentScene()->name(), here);
+  EXPECT_FALSE(ui->LoadingPanel->activeSelf());
+}
+
 TEST_F(UiManagerTest, InterstitialRequestComesOneSecondAfterTheSwitch) {
   Start();
   ui->SwitchScene("Elsewhere", true);
