@@ -10,16 +10,18 @@ namespace {
 
 struct LinkCase {
   const char* name;
-  void (game::UiManager::*press)();
+  // A plain function rather than a member pointer: GCC 12's UB sanitizer
+  // misreads calls through member pointers kept in parameter tables.
+  void (*press)(game::UiManager&);
   const char* address;
   bool storesHasRated;
 };
 
 const LinkCase kLinks[] = {
-    {"Privacy", &game::UiManager::OnClickPP, "https://www.example.com/privacy-policy.html", false},
-    {"MoreGames", &game::UiManager::OnClickMoreGames,
+    {"Privacy", [](game::UiManager& u) { u.OnClickPP(); }, "https://www.example.com/privacy-policy.html", false},
+    {"MoreGames", [](game::UiManager& u) { u.OnClickMoreGames(); },
      "https://store.example.com/apps/developer?id=Example+Kids+Studio", false},
-    {"Rate", &game::UiManager::OnClickRateGame,
+    {"Rate", [](game::UiManager& u) { u.OnClickRateGame(); },
      "https://store.example.com/apps/details?id=com.example.ambulancecrew", true},
 };
 
@@ -52,7 +54,7 @@ class Links : public UiFixture, public ::testing::WithParamInterface<LinkCase> {
 TEST_P(Links, WithoutTheGateOpenAtOnceAfterAClick) {
   services.config.parentalGate = false;
   Start();
-  (ui->*GetParam().press)();
+  GetParam().press(*ui);
   EXPECT_EQ(clicks(), 1);
   EXPECT_FALSE(gate->gameObject()->activeSelf());
   ExpectOpened();
@@ -60,7 +62,7 @@ TEST_P(Links, WithoutTheGateOpenAtOnceAfterAClick) {
 
 TEST_P(Links, WithTheGateOpenOnlyAfterAThreeSecondHold) {
   Start();
-  (ui->*GetParam().press)();
+  GetParam().press(*ui);
   EXPECT_EQ(clicks(), 1);
   EXPECT_TRUE(gate->gameObject()->activeSelf());
   ExpectNothingOpened();
@@ -85,7 +87,7 @@ TEST_P(Links, WithTheGateOpenOnlyAfterAThreeSecondHold) {
 
 TEST_P(Links, ClosingTheGateDropsTheLink) {
   Start();
-  (ui->*GetParam().press)();
+  GetParam().press(*ui);
   gate->Cancel();
   EXPECT_FALSE(gate->gameObject()->activeSelf());
   gate->BeginHold();

@@ -75,7 +75,9 @@ TEST_F(SettingsFixture, VibrationOffIsWrittenAgainAtSceneStart) {
 struct ToggleCase {
   const char* name;
   const char* key;
-  void (game::UiManager::*press)();
+  // A plain function rather than a member pointer: GCC 12's UB sanitizer
+  // misreads calls through member pointers kept in parameter tables.
+  void (*press)(game::UiManager&);
   engine::Ref<engine::GameObject> game::UiManager::*toggle;
   int before;
   int after;  // stored after the press
@@ -89,7 +91,7 @@ TEST_P(TogglePress, FlipsOnlyZeroAndOne) {
   services.prefs.SetInt(c.key, c.before);
   Start();
   const Look lookBefore = LookOf(ui->*c.toggle);
-  (ui->*c.press)();
+  c.press(*ui);
   EXPECT_EQ(services.prefs.GetInt(c.key, -99), c.after);
   EXPECT_EQ(LookOf(ui->*c.toggle), c.look == Look::Untouched ? lookBefore : c.look);
   for (const auto& e : log.Events("sound")) EXPECT_NE(e["clip"], "click_sound_1") << "toggles play no click";
@@ -98,15 +100,15 @@ TEST_P(TogglePress, FlipsOnlyZeroAndOne) {
 using U = game::UiManager;
 INSTANTIATE_TEST_SUITE_P(
     Toggles, TogglePress,
-    ::testing::Values(ToggleCase{"SoundOff", "sounds", &U::OnClickSoundOnOff, &U::soundBtn, 0, 1, Look::Off},
-                      ToggleCase{"SoundOn", "sounds", &U::OnClickSoundOnOff, &U::soundBtn, 1, 0, Look::On},
-                      ToggleCase{"SoundOther", "sounds", &U::OnClickSoundOnOff, &U::soundBtn, 3, 3, Look::Untouched},
-                      ToggleCase{"MusicOff", "music", &U::OnClickMusicOnOff, &U::musicBtn, 0, 1, Look::Off},
-                      ToggleCase{"MusicOn", "music", &U::OnClickMusicOnOff, &U::musicBtn, 1, 0, Look::On},
-                      ToggleCase{"MusicOther", "music", &U::OnClickMusicOnOff, &U::musicBtn, 7, 7, Look::Untouched},
-                      ToggleCase{"VibOff", "vibrations", &U::OnClickVibOnOff, &U::vibBtn, 0, 1, Look::Off},
-                      ToggleCase{"VibOn", "vibrations", &U::OnClickVibOnOff, &U::vibBtn, 1, 0, Look::On},
-                      ToggleCase{"VibOther", "vibrations", &U::OnClickVibOnOff, &U::vibBtn, -2, -2, Look::Untouched}),
+    ::testing::Values(ToggleCase{"SoundOff", "sounds", [](game::UiManager& u) { u.OnClickSoundOnOff(); }, &U::soundBtn, 0, 1, Look::Off},
+                      ToggleCase{"SoundOn", "sounds", [](game::UiManager& u) { u.OnClickSoundOnOff(); }, &U::soundBtn, 1, 0, Look::On},
+                      ToggleCase{"SoundOther", "sounds", [](game::UiManager& u) { u.OnClickSoundOnOff(); }, &U::soundBtn, 3, 3, Look::Untouched},
+                      ToggleCase{"MusicOff", "music", [](game::UiManager& u) { u.OnClickMusicOnOff(); }, &U::musicBtn, 0, 1, Look::Off},
+                      ToggleCase{"MusicOn", "music", [](game::UiManager& u) { u.OnClickMusicOnOff(); }, &U::musicBtn, 1, 0, Look::On},
+                      ToggleCase{"MusicOther", "music", [](game::UiManager& u) { u.OnClickMusicOnOff(); }, &U::musicBtn, 7, 7, Look::Untouched},
+                      ToggleCase{"VibOff", "vibrations", [](game::UiManager& u) { u.OnClickVibOnOff(); }, &U::vibBtn, 0, 1, Look::Off},
+                      ToggleCase{"VibOn", "vibrations", [](game::UiManager& u) { u.OnClickVibOnOff(); }, &U::vibBtn, 1, 0, Look::On},
+                      ToggleCase{"VibOther", "vibrations", [](game::UiManager& u) { u.OnClickVibOnOff(); }, &U::vibBtn, -2, -2, Look::Untouched}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFixture, SoundToggleSetsTheMasterVolumeAtOnce) {

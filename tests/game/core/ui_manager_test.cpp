@@ -188,7 +188,9 @@ TEST_F(UiManagerTest, PausePanelFreezesTheGameAndSilencesIt) {
 
 struct PauseButtonCase {
   const char* name;
-  void (game::UiManager::*press)();
+  // A plain function rather than a member pointer: GCC 12's UB sanitizer
+  // misreads calls through member pointers kept in parameter tables.
+  void (*press)(game::UiManager&);
   const char* loads;  // "" stays
 };
 
@@ -199,7 +201,7 @@ TEST_P(PausePanelButtons, ResumeAtFullVolumeWithAClick) {
   RecordingAdHooks ads;
   Start();
   ui->OpenPauseDialogue();
-  (ui->*GetParam().press)();
+  GetParam().press(*ui);
   EXPECT_FLOAT_EQ(engine.clock().timeScale(), 1.f);
   EXPECT_FLOAT_EQ(masterVolume(), 1.f) << "the stored setting comes back with the next scene";
   EXPECT_FALSE(ui->pausePanel->activeSelf());
@@ -217,9 +219,9 @@ TEST_P(PausePanelButtons, ResumeAtFullVolumeWithAClick) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, PausePanelButtons,
-    ::testing::Values(PauseButtonCase{"Continue", &game::UiManager::OnClickContinue_PauseD, ""},
-                      PauseButtonCase{"Home", &game::UiManager::OnClickHome_PauseD, "MainMenu"},
-                      PauseButtonCase{"LevelSelection", &game::UiManager::OnClickLvlSel_PauseD, "LevelSelection"}),
+    ::testing::Values(PauseButtonCase{"Continue", [](game::UiManager& u) { u.OnClickContinue_PauseD(); }, ""},
+                      PauseButtonCase{"Home", [](game::UiManager& u) { u.OnClickHome_PauseD(); }, "MainMenu"},
+                      PauseButtonCase{"LevelSelection", [](game::UiManager& u) { u.OnClickLvlSel_PauseD(); }, "LevelSelection"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiManagerTest, EscapeAndThePauseButtonOpenThePausePanel) {
