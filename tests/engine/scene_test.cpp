@@ -97,11 +97,11 @@ TEST_F(SceneTest, SecondInstanceDestroysItselfUnlessTheFirstIsGone) {
   e.LoadSceneNow("A");
   GameObject* first = e.currentScene()->CreateObject("first");
   first->AddComponent<Single>();
-  GameObject* second = e.currentScene()->CreateObject("second");
+  Ref<GameObject> second = e.currentScene()->CreateObject("second");
   second->AddComponent<Single>();
   e.Tick(1 / 60.f);
   EXPECT_EQ(Single::instance.Get(), first->GetComponent<Single>());
-  EXPECT_TRUE(second->IsDestroyed());
+  EXPECT_FALSE(second) << "the second copy removed itself";
   // The next scene's copy takes over once the old one is gone.
   e.LoadScene("B");
   e.Tick(1 / 60.f);

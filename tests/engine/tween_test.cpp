@@ -67,11 +67,12 @@ TEST_F(TweenTest, DestroyedTargetEndsSilently) {
   tw().MoveX(o, 5.f, {.duration = 0.5f, .onComplete = [&] { done = true; }});
   Frames(2);
   o->Destroy();
+  // Still in memory until the frame ends, but no longer a valid target.
+  EXPECT_EQ(tw().MoveX(o, 1.f, {.duration = 1.f}), 0u);
+  EXPECT_TRUE(log.HasLine("destroyed target"));
   Seconds(1);
   EXPECT_FALSE(done);
   EXPECT_EQ(tw().ActiveCount(), 0u);
-  EXPECT_EQ(tw().MoveX(o, 1.f, {.duration = 1.f}), 0u);
-  EXPECT_TRUE(log.HasLine("destroyed target"));
 }
 
 TEST_F(TweenTest, ChainedTweensCarryLeftoverTime) {

@@ -254,10 +254,12 @@ TEST_F(UiManagerTest, HomeButtonLoadsTheLevelSelectionAtOnce) {
 }
 
 TEST_F(UiManagerTest, LevelCompleteButtonsGoToTheLevelSelectionWithAnAd) {
-  for (auto press : {&game::UiManager::OnClickNextLvlComplete, &game::UiManager::OnClickHomeLvlComplete}) {
+  using Press = void (*)(game::UiManager&);
+  for (Press press : {Press{[](game::UiManager& u) { u.OnClickNextLvlComplete(); }},
+                      Press{[](game::UiManager& u) { u.OnClickHomeLvlComplete(); }}}) {
     log.Clear();
     Start();
-    (ui->*press)();
+    press(*ui);
     EXPECT_NEAR(SecondsUntil("scene-request"), 3.0, kFrameSlack);
     EXPECT_EQ(SceneRequests(), std::vector<std::string>{"LevelSelection"});
     EXPECT_EQ(log.Events("interstitial-request").size(), 1u);
@@ -297,10 +299,10 @@ TEST_F(UiManagerTest, ClosingAnOfferWithoutItsControllerDoesNothing) {
 
 TEST_F(UiManagerTest, ALaterUiManagerRemovesItselfWhileTheFirstLives) {
   Start();
-  engine::GameObject* other = Make("OtherUi");
+  engine::Ref<engine::GameObject> other = Make("OtherUi");
   other->AddComponent<game::UiManager>();
   Frames(1);
-  EXPECT_TRUE(other->IsDestroyed());
+  EXPECT_FALSE(other) << "the later copy removed itself";
   EXPECT_EQ(game::UiManager::instance.Get(), ui);
 }
 

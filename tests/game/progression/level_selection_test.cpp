@@ -19,7 +19,8 @@ class FakeAmbulanceLock : public engine::Component {
       if (ReadStoredKey(gameObject()->name) == 1) gameObject()->Destroy();
     });
   }
-  int rechecks = 0;
+  // Kept outside the lock: a recheck that finds the key removes the lock.
+  static inline int rechecks = 0;
 };
 
 class LevelSelectionTest : public core_test::UiFixture {
@@ -123,7 +124,8 @@ TEST_F(LevelSelectionTest, NoGiftOnAFreshInstall) {
 TEST_F(LevelSelectionTest, GiftOnTheFirstChoiceAfterTheFirstLevel) {
   services.prefs.SetInt("Level_1_Played", 1);
   engine::GameObject* lockObject = canvasObject->CreateChild("Ambulance_2");
-  auto* lock = lockObject->AddComponent<FakeAmbulanceLock>();
+  lockObject->AddComponent<FakeAmbulanceLock>();
+  FakeAmbulanceLock::rechecks = 0;
   selection->ambulance2Lock = lockObject;
   Start();
   selection->OnClickLevelBtn(1);  // any level will do
@@ -131,7 +133,7 @@ TEST_F(LevelSelectionTest, GiftOnTheFirstChoiceAfterTheFirstLevel) {
   EXPECT_FALSE(GiftShown()) << "the gift waits for the fade";
   Seconds(0.1);
   EXPECT_TRUE(GiftShown());
-  EXPECT_EQ(lock->rechecks, 1);
+  EXPECT_EQ(FakeAmbulanceLock::rechecks, 1);
   EXPECT_FALSE(selection->ambulance2Lock) << "the lock read its key and went";
   EXPECT_EQ(services.prefs.GetInt("hasClaimedAmbulanceGift", 0), 1);
   EXPECT_EQ(services.prefs.GetInt("Ambulance_2", 0), 1);
