@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/pointer_input.h"
 #include "engine/prefs.h"
+#include "support/temp_dir.h"
 
 namespace app_testing {
 
@@ -34,22 +35,6 @@ class DemoFixture : public ::testing::Test {
   engine::Engine engine;
 };
 
-// A fresh folder under the system's temp folder, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("ac-app-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::TempDir;
 
 }  // namespace app_testing

@@ -15,6 +15,7 @@
 
 #include "engine/log.h"
 #include "platform/device_services_desktop.h"
+#include "support/temp_dir.h"
 
 namespace game {
 namespace {
@@ -24,22 +25,7 @@ using nlohmann::json;
 
 const fs::path kShippedConfig = fs::path(AC_SOURCE_DIR) / "config" / "game.json";
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "ac_config_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testing_support::TempDir;
 
 fs::path WriteConfig(const fs::path& dir, const std::string& text) {
   const fs::path path = dir / "game.json";

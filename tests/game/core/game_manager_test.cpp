@@ -11,28 +11,14 @@
 #include "engine/log.h"
 #include "engine/prefs_file.h"
 #include "game/core/services.h"
+#include "support/temp_dir.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "ac_state_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testing_support::TempDir;
 
 // Every stored key the game reads or writes under a fixed name. The locks'
 // own object names are keys too; "Ambulance_2" stands for them.
