@@ -353,24 +353,28 @@ void TriggerWorld::UpdateMoved() {
   const size_t n = sortedMinX_.size();
   const float *minX = sortedMinX_.data(), *maxX = sortedMaxX_.data();
   const float *minY = sortedMinY_.data(), *maxY = sortedMaxY_.data();
-  hits_.resize(n);
+  candidates_.resize(n);
+  uint32_t* candidate = candidates_.data();
   for (const uint32_t c : movedSlots_) {
     const size_t rank = ranks_[c];
     const float cMinX = minX[rank], cMaxX = maxX[rank], cMinY = minY[rank], cMaxY = maxY[rank];
-    // Every box reaching ours starts between our start less the widest width
-    // and our end.
-    size_t from = rank, to = rank + 1;
-    while (from > 0 && minX[from - 1] >= cMinX - widest_) --from;
-    while (to < n && minX[to] <= cMaxX) ++to;
-    // Which of those meet our bounds is too random to branch on; one pass
-    // without branches marks them.
-    uint8_t* hit = hits_.data();
-    for (size_t q = from; q < to; ++q)
-      hit[q - from] = (maxX[q] >= cMinX) & (minX[q] <= cMaxX) & (minY[q] <= cMaxY) & (maxY[q] >= cMinY);
-    hit[rank - from] = 0;
-    for (size_t q = from; q < to; ++q) {
-      if (!hit[q - from]) continue;
-      const uint32_t d = order_[q];
+    // Which boxes near ours meet its bounds is too random to branch on: each
+    // is written down and kept only if it does.
+    size_t count = 0;
+    // Boxes starting further left reach us only if they are wider than the
+    // distance, and none is wider than widest_.
+    const float reach = cMinX - widest_;
+    for (size_t q = rank; q-- > 0 && minX[q] >= reach;) {
+      candidate[count] = static_cast<uint32_t>(q);
+      count += static_cast<size_t>((maxX[q] >= cMinX) & (minY[q] <= cMaxY) & (maxY[q] >= cMinY));
+    }
+    // Boxes starting inside our x range meet it along x.
+    for (size_t q = rank + 1; q < n && minX[q] <= cMaxX; ++q) {
+      candidate[count] = static_cast<uint32_t>(q);
+      count += static_cast<size_t>((minY[q] <= cMaxY) & (maxY[q] >= cMinY));
+    }
+    for (size_t k = 0; k < count; ++k) {
+      const uint32_t d = order_[candidate[k]];
       // Two moved areas meet once: from the lower slot.
       if (moved_[d] && d < c) continue;
       if (Meet(c, d)) found_.push_back(c < d ? Pair{c, d} : Pair{d, c});
@@ -413,22 +417,23 @@ void TriggerWorld::MergePairs() {
   pairs_.resize(total);
   keys_.resize(total);
   isNew_.resize(total);
-  const auto keyOf = [this](const Pair& pr) { return (uint64_t{ids_[pr.low]} << 32) | ids_[pr.high]; };
-  size_t k = 0, f = 0, last = 0;
-  uint64_t foundKey = found_.empty() ? 0 : keyOf(found_[0]);
-  for (size_t p = 0; p < total; ++p) {
-    if (f == found_.size() || (k < kept_.size() && keptKeys_[k] < foundKey)) {
-      pairs_[p] = kept_[k];
-      keys_[p] = keptKeys_[k++];
-      isNew_[p] = 0;
-      continue;
+  size_t out = 0, k = 0, last = 0;
+  const auto carryBelow = [&](uint64_t key) {
+    for (; k < kept_.size() && keptKeys_[k] < key; ++k, ++out) {
+      pairs_[out] = kept_[k];
+      keys_[out] = keptKeys_[k];
+      isNew_[out] = 0;
     }
-    pairs_[p] = found_[f];
-    keys_[p] = foundKey;
-    while (last < lastKeys_.size() && lastKeys_[last] < foundKey) ++last;
-    isNew_[p] = !(last < lastKeys_.size() && lastKeys_[last] == foundKey);
-    if (++f < found_.size()) foundKey = keyOf(found_[f]);
+  };
+  for (const Pair& pr : found_) {
+    const uint64_t key = (uint64_t{ids_[pr.low]} << 32) | ids_[pr.high];
+    carryBelow(key);
+    while (last < lastKeys_.size() && lastKeys_[last] < key) ++last;
+    pairs_[out] = pr;
+    keys_[out] = key;
+    isNew_[out++] = !(last < lastKeys_.size() && lastKeys_[last] == key);
   }
+  carryBelow(std::numeric_limits<uint64_t>::max());
 }
 
 bool TriggerWorld::CheckLive(uint32_t a, uint32_t b) const {

@@ -126,7 +126,7 @@ class TriggerWorld : public FrameSystem {
   bool orderDirty_ = true;       // the set of areas changed since order_ was built
   // The bounds in order_, one array per side, for the sweep.
   std::vector<float> sortedMinX_, sortedMaxX_, sortedMinY_, sortedMaxY_;
-  std::vector<uint8_t> hits_;
+  std::vector<uint32_t> candidates_;
 
   std::vector<Pair> kept_;   // carried-over pairs, sorted
   std::vector<uint64_t> keptKeys_;

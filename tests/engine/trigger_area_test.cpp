@@ -377,6 +377,18 @@ TEST_F(TriggerAreaTest, AgreesWithTestingEveryPairOverRandomSteps) {
     }
     if (step % 7 == 0) parents[Pick(3)]->localPosition.x += Uniform(-1, 1);
     if (step % 11 == 0) objects[Pick(objects.size())]->localEulerAngles.z += 30;
+    // Every input of a box, not only the position, can change it.
+    if (step % 3 == 0) {
+      GameObject* o = objects[Pick(objects.size())];
+      TriggerArea* a = AreaOf(o);
+      switch (Pick(5)) {
+        case 0: o->localScale.x = Uniform(0.5f, 2); break;
+        case 1: o->size.y = Uniform(0.3f, 1.5f); break;
+        case 2: a->offset = {Uniform(-0.5f, 0.5f), Uniform(-0.5f, 0.5f)}; break;
+        case 3: a->scale = a->scale.x > 1 ? Vec2{1, 1} : Vec2{2.5f, 2.5f}; break;
+        default: a->sizeOverride = a->sizeOverride.x > 0 ? Vec2{} : Vec2{Uniform(0.3f, 1.5f), Uniform(0.3f, 1.5f)};
+      }
+    }
     if (step % 5 == 0) {
       TriggerArea* a = areas[Pick(areas.size())];
       a->SetEnabled(!a->enabled());
