@@ -1,8 +1,8 @@
 #include "engine/trigger_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -14,6 +14,9 @@ namespace {
 uint64_t PairKey(uint32_t a, uint32_t b) {
   return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
 }
+
+// Nonzero when the two floats differ in any bit.
+uint32_t BitsDiffer(float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); }
 
 bool SameBox(const OrientedBox& a, const OrientedBox& b) {
   return a.center == b.center && a.half == b.half && a.cos == b.cos && a.sin == b.sin;
@@ -212,15 +215,25 @@ void TriggerWorld::ComputeBoxes() {
     const GameObject* object = area->gameObject();
     OrientedBox box;
     if (!object->Parent()) {
-      const TriggerArea::RootInputs inputs{object->localPosition.xy(), object->localEulerAngles.z,
-                                           object->localScale.xy(),    object->size,
-                                           area->offset,               area->sizeOverride,
-                                           area->scale};
-      if (area->placed_ && area->rootInputsKnown_ && std::memcmp(&inputs, &area->rootInputs_, sizeof inputs) == 0) {
+      // Read where they lie, with no copy built first only to be compared.
+      const TriggerArea::RootInputs& known = area->rootInputs_;
+      const uint32_t differs =
+          BitsDiffer(object->localPosition.x, known.position.x) | BitsDiffer(object->localPosition.y, known.position.y) |
+          BitsDiffer(object->localEulerAngles.z, known.degrees) |
+          BitsDiffer(object->localScale.x, known.objectScale.x) | BitsDiffer(object->localScale.y, known.objectScale.y) |
+          BitsDiffer(object->size.x, known.size.x) | BitsDiffer(object->size.y, known.size.y) |
+          BitsDiffer(area->offset.x, known.offset.x) | BitsDiffer(area->offset.y, known.offset.y) |
+          BitsDiffer(area->sizeOverride.x, known.sizeOverride.x) |
+          BitsDiffer(area->sizeOverride.y, known.sizeOverride.y) | BitsDiffer(area->scale.x, known.scale.x) |
+          BitsDiffer(area->scale.y, known.scale.y);
+      if (area->placed_ && area->rootInputsKnown_ && differs == 0) {
         moved_[i] = 0;
         continue;
       }
-      area->rootInputs_ = inputs;
+      area->rootInputs_ = {object->localPosition.xy(), object->localEulerAngles.z,
+                           object->localScale.xy(),    object->size,
+                           area->offset,               area->sizeOverride,
+                           area->scale};
       area->rootInputsKnown_ = true;
       box = RootBox(*area, area->angle_);
     } else {
@@ -235,7 +248,7 @@ void TriggerWorld::ComputeBoxes() {
     area->placed_ = true;
     movedSlots_.push_back(static_cast<uint32_t>(i));
     shapes_[i] = {box, area->gameObject(), box.sin == 0.f};
-    listeners_[i] = {area, Ref<TriggerArea>(area)};
+    listeners_[i] = {area, Ref<TriggerArea>(area), &area->gameObject()->Components()};
     ids_[i] = area->id_;
     const float c = std::fabs(box.cos), sn = std::fabs(box.sin);
     const float ex = c * box.half.x + sn * box.half.y;
@@ -445,7 +458,8 @@ bool TriggerWorld::CheckLive(uint32_t a, uint32_t b) const {
 }
 
 void TriggerWorld::Deliver() {
-  for (size_t p = 0; p < pairs_.size(); ++p) {
+  const size_t pairCount = pairs_.size();
+  for (size_t p = 0; p < pairCount; ++p) {
     const bool begin = isNew_[p] != 0;
     for (int side = 0; side < 2; ++side) {
       const uint32_t self = side ? pairs_[p].high : pairs_[p].low;
@@ -453,7 +467,7 @@ void TriggerWorld::Deliver() {
       if (!StillLive(self, other)) continue;
       const TriggerArea* own = listeners_[self].area;
       TriggerArea& theirs = *listeners_[other].area;
-      const auto& components = own->gameObject()->Components();
+      const auto& components = *listeners_[self].components;
       // Components added by a call here wait for the next step.
       size_t count = components.size();
       for (size_t c = 0; c < count; ++c) {

@@ -24,6 +24,7 @@
 // still a target.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/engine.h"
@@ -98,6 +99,9 @@ class TriggerWorld : public FrameSystem {
   struct Listener {
     TriggerArea* area;     // may only be read while StillLive says so
     Ref<TriggerArea> ref;  // for the checks after a change during delivery
+    // The area's object's list, which lives as long as the area: one pointer
+    // fewer to follow for every pair.
+    const std::vector<std::unique_ptr<Component>>* components;
   };
 
   // The registered areas by rising registration number. Unregistering only
