@@ -4,8 +4,10 @@
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
 #include "game/progression/level_selection.h"
+#include "scenes/ambulance_prefab.h"
 #include "scenes/canvas.h"
 #include "scenes/sound_manager.h"
+#include "scenes/sprites_data.h"
 #include "scenes/start_scenes.h"
 #include "scenes/ui_chrome.h"
 #include "scenes/ui_layout.h"
@@ -39,16 +41,19 @@ void BuildLevelSelection(engine::Scene& scene) {
   selection->centerPos = center;
 
   // Button i picks ambulance i: the order of every scene's ambulance list.
+  // Each button shows the ambulance itself, as every later scene draws it.
   engine::GameObject* ambulances = canvas->CreateChild("AmbulanceButtons");
-  const char* pictures[] = {"ambulance_1.svg", "ambulance_2.svg"};
-  for (int i = 0; i < 2; ++i) {
-    engine::GameObject* a = Picture(ambulances, "AmbulanceBtn_" + std::to_string(i + 1), pictures[i],
+  for (int i = 0; i < kAmbulanceCount; ++i) {
+    engine::GameObject* a = Picture(ambulances, "AmbulanceBtn_" + std::to_string(i + 1), "",
                                     {-470.f + 940.f * i, -130}, {760, 475}, true);
+    a->GetComponent<engine::Image>()->color = {1, 1, 1, 0};  // the ambulance is the look; this takes the touch
     a->AddComponent<engine::Button>()->AddListener([controller, i] {
       if (controller) controller->OnClickAmbulanceBtn(i);
     });
     a->AddComponent<PressBounce>();
     a->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse)->amount = 0.04f;
+    game::Ambulance* look = BuildAmbulance(a, i, {.width = 700.f, .dressFromGameState = false});
+    DressAmbulance(*look, SirenSpriteList().front(), "");
   }
   ambulances->SetActive(false);
   selection->AmbulanceBtnParent = ambulances;
