@@ -37,7 +37,8 @@ using engine::Vec3;
 
 // Layout in canvas units, from the middle of the 1920 x 1080 reference
 // screen, y up. The bed and everything on the boy keep inside +-900 x +-540,
-// which every screen shape shows.
+// which every screen shape shows; on a taller screen the room stands on the
+// bottom edge, so the bed stays on the floor and the extra height is wall.
 constexpr Vec2 kBedAt{0, -225};
 constexpr Vec2 kBedSize{1080, 630};      // bed.svg is 1200 x 700
 constexpr Vec2 kBodyAt{0, -261};         // the bed art's body place, scaled with the bed
@@ -68,6 +69,41 @@ GameObject* Place(GameObject* parent, const std::string& name, Vec2 at, Vec2 siz
   o->SetAnchoredPosition(at);
   o->size = size;
   return o;
+}
+
+// A part of the room laid out at the reference screen, kept that far from the
+// bottom edge on every screen.
+GameObject* OnTheFloor(GameObject* canvasRoot, const std::string& name, Vec2 at = {}) {
+  GameObject* o = Place(canvasRoot, name, at);
+  o->AddComponent<EdgeAnchor>(Vec2{0, -1}, at + Vec2{0, engine::Canvas::kReferenceResolution.y / 2});
+  return o;
+}
+
+// A piece of furniture or a wall picture that keeps to its edge of the room,
+// whatever the screen's shape: `anchor` as for EdgeAnchor, `offset` in canvas
+// units, `side` the picture's size (its own units, scaled by `scale`).
+void Decoration(GameObject* room, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 offset,
+                Vec2 side, float scale) {
+  GameObject* o = Picture(room, name, sprite, {}, side * scale);
+  o->GetComponent<engine::Image>()->raycastTarget = false;
+  o->AddComponent<EdgeAnchor>(anchor, offset);
+}
+
+// The two room sets: plain walls and floors with their furniture on top. The
+// window and the cabinet keep to the left, the monitor and the shelf to the
+// right wall between the pause button and the tool tray, the clock to the top.
+void FurnishDefaultRoom(GameObject* room) {
+  Decoration(room, "Window", "boy_room_window.svg", {-1, 0.5f}, {242, -46}, {500, 450}, 0.85f);
+  Decoration(room, "WallClock", "boy_room_clock.svg", {0, 1}, {0, -150}, {160, 160}, 1.f);
+  Decoration(room, "HeartMonitor", "boy_room_monitor.svg", {1, 0.5f}, {-176, -45}, {320, 260}, 0.85f);
+  Decoration(room, "Cabinet", "boy_room_cabinet.svg", {-1, -1}, {142, 355}, {320, 330}, 0.7f);
+  Decoration(room, "Plant", "boy_room_plant.svg", {-1, -1}, {332, 352}, {180, 320}, 0.7f);
+}
+
+void FurnishAltRoom(GameObject* room) {
+  Decoration(room, "RoundWindow", "boy_room_alt_window.svg", {-1, 0.5f}, {220, -46}, {448, 448}, 0.85f);
+  Decoration(room, "ToyShelf", "boy_room_alt_shelf.svg", {1, 0.5f}, {-200, -20}, {400, 150}, 0.8f);
+  Decoration(room, "Plant", "boy_room_alt_plant.svg", {-1, -1}, {250, 368}, {210, 365}, 0.7f);
 }
 
 engine::TriggerArea* AddTrigger(GameObject* o, Vec2 size, Vec2 offset = {}, float grow = 1.f) {
@@ -224,10 +260,12 @@ void BuildBoyHospital(engine::Scene& scene) {
   GameObject* bgSet2 = ScreenPanel(canvasRoot, "BgSet2", "bg_boy_room_alt.svg");
   bgSet2->GetComponent<engine::Image>()->raycastTarget = false;
   bgSet2->SetActive(false);
+  FurnishDefaultRoom(bgSet1);
+  FurnishAltRoom(bgSet2);
   room->bgSet1 = bgSet1;
   room->bgSet2 = bgSet2;
 
-  GameObject* patient = Place(canvasRoot, "Patient", {});
+  GameObject* patient = OnTheFloor(canvasRoot, "Patient");
   Picture(patient, "Bed", "bed.svg", kBedAt, kBedSize);
   Picture(patient, "Body", "patient_boy_body.svg", kBodyAt, {kBodySide, kBodySide});
   room->faceExpression = Picture(patient, "Face", "face_boy_sad.svg", kFaceAt, {kFaceSide, kFaceSide});
@@ -236,8 +274,8 @@ void BuildBoyHospital(engine::Scene& scene) {
   room->shockingSp = "face_boy_shocked.svg";
 
   // Targets are drawn over the boy; their rings over everything on him.
-  GameObject* targets = Place(canvasRoot, "Targets", {});
-  GameObject* indicators = Place(canvasRoot, "PointIndicators", {});
+  GameObject* targets = OnTheFloor(canvasRoot, "Targets");
+  GameObject* indicators = OnTheFloor(canvasRoot, "PointIndicators");
 
   GameObject* cottonPoint = Target(targets, indicators, "CottonBudPoint", kLeftCheek, {120, 120}, "wound_dirt.svg");
   GameObject* faceWound = Target(targets, indicators, "faceWound", kRightCheek, {120, 120}, "wound_scratch.svg");
@@ -298,7 +336,7 @@ void BuildBoyHospital(engine::Scene& scene) {
   }
 
   // --- The progress clock, beside the boy's head.
-  GameObject* clockRoot = Place(canvasRoot, "ProgressClock", {480, 330});
+  GameObject* clockRoot = OnTheFloor(canvasRoot, "ProgressClock", {480, 330});
   auto* timer = clockRoot->AddComponent<game::GenericTimer>();
   GameObject* dial = Picture(clockRoot, "TimerDial", "timer_dial.svg", {}, {240, 240});
   GameObject* fillObject = Picture(dial, "TimerFill", "timer_fill.svg", {}, {240, 240});
