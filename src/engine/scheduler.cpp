@@ -174,6 +174,11 @@ void Scheduler::Purge() {
   std::erase_if(tasks_, [](const auto& t) { return t->dead && !t->running; });
 }
 
+size_t Scheduler::OrphanCount() const {
+  return static_cast<size_t>(
+      std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->dead && !t->owner.Get(); }));
+}
+
 size_t Scheduler::PendingCount() const {
   return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->dead; }));
 }

@@ -31,6 +31,8 @@ class Scheduler {
   // Drops the work of owners that are gone.
   void Purge();
   size_t PendingCount() const;
+  // Waiting work whose owner is gone: none may be left once a frame has passed.
+  size_t OrphanCount() const;
 
  private:
   struct Task {

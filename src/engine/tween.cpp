@@ -138,6 +138,11 @@ size_t Tweens::ActiveCount() const {
   return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& tw) { return !tw.dead; }));
 }
 
+size_t Tweens::OrphanCount() const {
+  return static_cast<size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& tw) { return !tw.dead && !tw.target.Get(); }));
+}
+
 void Tweens::Clear() {
   tweens_.clear();
   cold_.clear();

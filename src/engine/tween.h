@@ -73,6 +73,8 @@ class Tweens {
   void Play(const Tracked* target);
   bool IsTweening(const Tracked* target) const;
   size_t ActiveCount() const;
+  // Live tweens whose target is gone: none may be left once a frame has passed.
+  size_t OrphanCount() const;
 
   // The engine's tween phase: advances every live tween by `dt` scaled seconds.
   void Advance(float dt);
