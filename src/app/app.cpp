@@ -322,7 +322,11 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
     SdlInput input;
     bool running = true;
     AppLifecycle life;
-    life.onPause = [&] { engine.NotifyAppPaused(); };
+    // A phone may end a paused game without a word, so the keys go to disk now.
+    life.onPause = [&] {
+      engine.NotifyAppPaused();
+      prefs.Flush();
+    };
     life.onResume = [&] { engine.NotifyAppResumed(); };
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

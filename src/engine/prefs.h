@@ -19,6 +19,9 @@ class PreferenceStore {
   // Stores the whole new value and logs it. A key that is not valid UTF-8
   // cannot be written to the file, so it is refused with a log line.
   void SetInt(std::string_view key, int32_t value);
+  // Returns once every key stored so far is as safe as the store can make it;
+  // a store that writes in the background waits for its writes here.
+  virtual void Flush() {}
 
  protected:
   virtual void Store(std::string_view key, int32_t value) = 0;

@@ -129,6 +129,32 @@ FilePreferenceStore::FilePreferenceStore(std::filesystem::path dataDir) : dir_(s
   if (!CreateOwnerOnlyFolders(dir_))
     Log::Line("Preferences: cannot create the data folder (" + ErrnoText() + ")");
   Load();
+  writer_ = std::thread([this] { WriterLoop(); });
+}
+
+FilePreferenceStore::~FilePreferenceStore() {
+  Flush();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  writer_.join();
+  PostNotes();
+}
+
+void FilePreferenceStore::Flush() {
+  {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !pending_ && !writing_; });
+  }
+  PostNotes();
+}
+
+void FilePreferenceStore::SetWriteStepHook(std::function<void(std::string_view step)> hook) {
+  Flush();
+  std::lock_guard lock(mutex_);
+  stepHook_ = std::move(hook);
 }
 
 int32_t FilePreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -169,23 +195,64 @@ void FilePreferenceStore::Load() {
 }
 
 void FilePreferenceStore::Store(std::string_view key, int32_t value) {
+  PostNotes();
+  std::unique_lock lock(mutex_);
+  if (lastWriteFailed_ && !writing_ && !pending_) fileCurrent_ = false;
   const auto it = values_.find(key);
   // Scenes store the same setting again at every start; that needs no disk.
   if (it != values_.end() && it->second == value && fileCurrent_) return;
-  const std::string before = Serialize(values_);
+  // A write still waiting is replaced: the file gets the newest keys, the
+  // backup the keys as they were just before them.
+  Job job{values_, {}};
   values_.insert_or_assign(std::string(key), value);
-  Persist(before);
+  job.after = values_;
+  pending_ = std::move(job);
+  fileCurrent_ = true;
+  lock.unlock();
+  wake_.notify_one();
 }
 
-void FilePreferenceStore::Persist(const std::string& before) {
+void FilePreferenceStore::WriterLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return pending_ || stopping_; });
+    if (!pending_) return;
+    const Job job = std::move(*pending_);
+    pending_.reset();
+    writing_ = true;
+    lock.unlock();
+    const bool ok = Persist(job);
+    lock.lock();
+    writing_ = false;
+    lastWriteFailed_ = !ok;
+    idle_.notify_all();
+  }
+}
+
+bool FilePreferenceStore::Persist(const Job& job) {
   // The backup is refreshed before the file is replaced. Both only ever change
   // by renaming a complete, synced temp file, so whenever the file is bad or
   // missing the backup holds the keys as they were before this write.
   std::string error;
-  if (!WriteAtomically(kBackupName, before, error))
-    Log::Line("Preferences: could not refresh the backup: " + error);
-  fileCurrent_ = WriteAtomically(kFileName, Serialize(values_), error);
-  if (!fileCurrent_) Log::Line("Preferences: could not save: " + error);
+  if (!WriteAtomically(kBackupName, Serialize(job.before), error))
+    Note("Preferences: could not refresh the backup: " + error);
+  const bool ok = WriteAtomically(kFileName, Serialize(job.after), error);
+  if (!ok) Note("Preferences: could not save: " + error);
+  return ok;
+}
+
+void FilePreferenceStore::Note(std::string line) {
+  std::lock_guard lock(mutex_);
+  notes_.push_back(std::move(line));
+}
+
+void FilePreferenceStore::PostNotes() {
+  std::vector<std::string> notes;
+  {
+    std::lock_guard lock(mutex_);
+    notes.swap(notes_);
+  }
+  for (const std::string& line : notes) Log::Line(line);
 }
 
 bool FilePreferenceStore::WriteAtomically(std::string_view name, const std::string& contents,
@@ -228,12 +295,13 @@ bool FilePreferenceStore::WriteAtomically(std::string_view name, const std::stri
   Step(name, "renamed");
   // Without this the rename itself may not survive a power cut; the old file
   // would come back, which is still a whole store.
-  if (!SyncDirectory(dir_)) Log::Line("Preferences: cannot sync the data folder (" + ErrnoText() + ")");
+  if (!SyncDirectory(dir_)) Note("Preferences: cannot sync the data folder (" + ErrnoText() + ")");
   Step(name, "folder synced");
   return true;
 }
 
 void FilePreferenceStore::Step(std::string_view name, std::string_view step) const {
+  // The hook only changes while no write runs (SetWriteStepHook flushes first).
   if (stepHook_) stepHook_(std::string(name) + ": " + std::string(step));
 }
 

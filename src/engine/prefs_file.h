@@ -4,13 +4,22 @@
 // Every write replaces the whole file atomically and first refreshes a backup
 // holding the keys as they were before the write, so a kill or power cut at
 // any moment leaves either the file or its backup complete, with the old or
-// the new value. A bad file never stops the game: loading falls back to the
+// the new value. The disk work (four fsyncs a write) runs on a writer thread
+// of the store's own: storing a key only hands a copy of the keys over, and
+// keys stored while a write is under way go out together in the next one.
+// Flush() waits for the disk; the app calls it on pause, and the store
+// flushes when it goes. A bad file never stops the game: loading falls back to the
 // backup, then to an empty store, and logs one line saying so.
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "engine/prefs.h"
 
@@ -25,6 +34,7 @@ class FilePreferenceStore : public PreferenceStore {
 
   // Creates the folder (owner only) if it is missing and loads what is there.
   explicit FilePreferenceStore(std::filesystem::path dataDir);
+  ~FilePreferenceStore() override;
   FilePreferenceStore(const FilePreferenceStore&) = delete;
   FilePreferenceStore& operator=(const FilePreferenceStore&) = delete;
 
@@ -35,11 +45,14 @@ class FilePreferenceStore : public PreferenceStore {
   std::filesystem::path FilePath() const;
   std::filesystem::path BackupPath() const;
 
-  // Called between the steps of every write with the step's name; the crash
-  // test kills the process from here.
-  void SetWriteStepHook(std::function<void(std::string_view step)> hook) {
-    stepHook_ = std::move(hook);
-  }
+  // Returns once every key stored so far is on disk, or its write has failed
+  // (said in the log, from the calling thread).
+  void Flush() override;
+
+  // Called on the writer thread between the steps of every write with the
+  // step's name; the crash test kills the process from here. Set after the
+  // writes so far are done.
+  void SetWriteStepHook(std::function<void(std::string_view step)> hook);
 
  protected:
   void Store(std::string_view key, int32_t value) override;
@@ -47,17 +60,37 @@ class FilePreferenceStore : public PreferenceStore {
  private:
   using Values = std::map<std::string, int32_t, std::less<>>;
 
+  struct Job {
+    Values before;  // for the backup
+    Values after;   // for the file
+  };
+
   void Load();
-  void Persist(const std::string& before);
+  void WriterLoop();
+  bool Persist(const Job& job);
   bool WriteAtomically(std::string_view name, const std::string& contents, std::string& error);
   void Step(std::string_view name, std::string_view step) const;
+  void Note(std::string line);  // writer thread: a log line for the game thread
+  void PostNotes();             // logs the writer's lines here
 
   std::filesystem::path dir_;
-  Values values_;
+  Values values_;  // the game thread's
   PrefsSource loadedFrom_ = PrefsSource::Defaults;
-  // True while the main file is known to hold exactly `values_`.
+  // True while the main file holds exactly `values_`, or will once the
+  // queued write is done.
   bool fileCurrent_ = false;
-  std::function<void(std::string_view)> stepHook_;
+
+  // Shared with the writer thread, under `mutex_`.
+  std::mutex mutex_;
+  std::condition_variable wake_;  // a job or the end is waiting
+  std::condition_variable idle_;  // a write finished
+  std::optional<Job> pending_;
+  bool writing_ = false;
+  bool lastWriteFailed_ = false;
+  bool stopping_ = false;
+  std::vector<std::string> notes_;
+  std::function<void(std::string_view)> stepHook_;  // read by the writer while it writes
+  std::thread writer_;
 };
 
 }  // namespace engine

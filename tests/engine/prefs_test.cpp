@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -88,6 +91,7 @@ TEST_P(PreferenceStoreKinds, InvalidUtf8KeyIsRefusedWithoutHarm) {
   EXPECT_EQ(log.lines.size(), 5u);
   EXPECT_TRUE(log.Events("pref").empty());
   if (GetParam()) {
+    store->Flush();
     EXPECT_EQ(FilePreferenceStore(dir.path()).GetInt("kept", 0), 3);
   }
 }
@@ -173,12 +177,14 @@ TEST(FilePreferenceStore, SameValueAfterFallbackStillRepairsTheFile) {
     int steps = 0;
     store.SetWriteStepHook([&](std::string_view) { ++steps; });
     store.SetInt("vibrations", 1);
+    store.Flush();
     EXPECT_GT(steps, 0);
 
     // Now the file is current, so storing the same value again is free.
     steps = 0;
     LogCapture log;
     store.SetInt("vibrations", 1);
+    store.Flush();
     EXPECT_EQ(steps, 0);
     EXPECT_EQ(log.Events("pref").size(), 1u);
   }
@@ -244,7 +250,9 @@ TEST(FilePreferenceStore, EveryFileIsTheOwnersAlone) {
       }
     });
     store.SetInt("sounds", 1);
+    store.Flush();
     store.SetInt("music", 1);
+    store.Flush();
     EXPECT_NE(std::find(seen.begin(), seen.end(), "prefs.json.tmp"), seen.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(), "prefs.json.bak.tmp"), seen.end());
 
@@ -268,8 +276,62 @@ TEST(FilePreferenceStore, UnwritableFolderKeepsTheGameGoing) {
   LogCapture log;
   FilePreferenceStore store(notAFolder);
   store.SetInt("sounds", 1);
+  store.Flush();
   EXPECT_EQ(store.GetInt("sounds", 0), 1);
   EXPECT_TRUE(log.HasLine("could not save"));
+}
+
+// --- the writer thread -------------------------------------------------------
+
+// While the disk is busy, storing keys costs the game no wait; what piles up
+// goes out as one write, and the backup holds the keys from just before the
+// newest.
+TEST(FilePreferenceStore, StoringDoesNotWaitForTheDiskAndWritesCoalesce) {
+  TempDir dir;
+  std::mutex gate;
+  gate.lock();
+  std::atomic<int> renames{0};
+  std::atomic<bool> held{false};
+  {
+    FilePreferenceStore store(dir.path());
+    store.SetWriteStepHook([&](std::string_view step) {
+      if (step == "prefs.json.bak: created" && renames == 0) {
+        held = true;
+        gate.lock();  // the first write stalls here until the test lets it go
+        gate.unlock();
+      }
+      if (step.ends_with("renamed")) ++renames;
+    });
+    store.SetInt("first", 1);
+    while (!held) std::this_thread::yield();
+    for (int i = 0; i < 500; ++i) store.SetInt("counter", i);
+    // Every store returned while the first write was held at its first step.
+    EXPECT_EQ(renames, 0);
+    EXPECT_EQ(store.GetInt("counter", -1), 499);
+    gate.unlock();
+    store.Flush();
+    // The held write and one more for the 500 that came in meanwhile.
+    EXPECT_EQ(renames, 4);
+  }
+  FilePreferenceStore reopened(dir.path());
+  EXPECT_EQ(reopened.LoadedFrom(), PrefsSource::File);
+  EXPECT_EQ(reopened.GetInt("counter", -1), 499);
+  EXPECT_EQ(reopened.GetInt("first", 0), 1);
+  fs::remove(dir.path() / FilePreferenceStore::kFileName);
+  FilePreferenceStore fromBackup(dir.path());
+  EXPECT_EQ(fromBackup.LoadedFrom(), PrefsSource::Backup);
+  EXPECT_EQ(fromBackup.GetInt("counter", -1), 498);
+}
+
+// Keys stored just before the store goes (the game quitting) reach the disk.
+TEST(FilePreferenceStore, KeysStoredLastAreWrittenWhenTheStoreGoes) {
+  TempDir dir;
+  {
+    FilePreferenceStore store(dir.path());
+    for (int i = 0; i < 20; ++i) store.SetInt("key" + std::to_string(i % 5), i);
+  }
+  FilePreferenceStore reopened(dir.path());
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(reopened.GetInt("key" + std::to_string(k), -1), 15 + k) << k;
 }
 
 // --- killed while writing --------------------------------------------------
@@ -289,6 +351,8 @@ constexpr int32_t kNew = 2222;
   }
   for (int i = 0; i < 1000; ++i) {
     store.SetInt("crash", i % 2 == 0 ? kNew : kOld);
+    // Each value on disk before the next, so the kill lands at every step.
+    store.Flush();
     if (reportFd >= 0 && ::write(reportFd, "w", 1) != 1) break;
   }
   ::_exit(3);  // only a missing kill gets here; never run the test runner's teardown
@@ -348,6 +412,7 @@ TEST(FilePreferenceStoreCrash, KilledAtAnyPointLeavesOldOrNew) {
 
     // Whatever the kill left behind must not block the next write.
     after.SetInt("crash", 5);
+    after.Flush();
     EXPECT_EQ(FilePreferenceStore(dir.path()).GetInt("crash", 0), 5);
   }
   // Kills landed on both sides of the moment the new value takes over.
