@@ -1,6 +1,7 @@
 #include "scenes/scene_table.h"
 
 #include "scenes/boy_hospital_scene.h"
+#include "scenes/fueling_scene.h"
 #include "scenes/start_scenes.h"
 
 namespace scenes {
@@ -13,6 +14,7 @@ engine::SceneTable MakeSceneTable() {
   table.Add("MainMenu", BuildMainMenu);
   table.Add("LevelSelection", BuildLevelSelection);
   table.Add("BoyHospital", BuildBoyHospital);
+  table.Add("Fueling", BuildFueling);
   return table;
 }
 
