@@ -86,6 +86,8 @@ class StandardTool : public engine::Component {
   // for a rubbing tool the moment the work is finished).
   void ReportArrival(const engine::GameObject& area) const;
   bool IsTarget(const engine::TriggerArea& area) const;
+  // For a tool that works more than once: its next arrival counts again.
+  void ClearMatch() { matched_ = false; }
 
  private:
   std::string targetName_;

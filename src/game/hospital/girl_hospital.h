@@ -1,0 +1,94 @@
+#pragma once
+// The girl's hospital room, the end of the first level: eight treatments in
+// a fixed order (injection, oxygen mask, heart-beat monitor, blood-pressure
+// apparatus, tweezer for the two glass shards, cotton bud for the two wounds
+// under them, cream, and a bandage whose design the child picks on a panel).
+// Each tool comes in with a bounce, the room celebrates when it reports, and
+// after the bandage the room itself opens the level-complete dialog. No ad
+// break interrupts the treatment.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace game {
+
+class GirlHospital : public engine::Component {
+  AC_COMPONENT(GirlHospital)
+
+ public:
+  // All set by the scene.
+  engine::Ref<engine::GameObject> bgSet1, bgSet2;
+  engine::Ref<engine::GameObject> faceExpression;
+  std::string sadExp, happyExp, shockingSp;  // face sprites
+  engine::Ref<engine::GameObject> injection, injectionDragInd, injectionPointInd, injectionPoint;
+  engine::Ref<engine::GameObject> oxygenMask, oxygenDragInd, oxygenPoint;
+  engine::Ref<engine::GameObject> heartbeatMachine, heartBeatMachinePoint, heartbeatMachineInd;
+  engine::Ref<engine::GameObject> bpMachine, bpMachinePoint, bpMachineInd;
+  engine::Ref<engine::GameObject> tweezer;
+  std::vector<engine::Ref<engine::GameObject>> mirrors;       // the glass shards
+  engine::Ref<engine::GameObject> cottonBud;
+  std::vector<engine::Ref<engine::GameObject>> mirrorWounds;  // the cuts under them
+  engine::Ref<engine::GameObject> Cream, faceWound;
+  engine::Ref<engine::GameObject> bandagePanel;  // child 0 is the board
+  engine::Ref<engine::GameObject> bandage;       // children: the designs
+  engine::Ref<engine::GameObject> foreHeadWound;
+
+  // The panel's buttons for the designs of the bandage pack (index 2 on),
+  // where their rewarded lock goes. While `extraDesignsLocked` is false (no
+  // lock covers them yet) every design is open; once the scene sets it, those
+  // designs stay shut until the pack's stored key reads 1.
+  std::vector<engine::Ref<engine::GameObject>> extraDesignBtns;
+  bool extraDesignsLocked = false;
+
+  void ChangeToShockExpression();
+  void ChangeToSadExpression();
+  void ChangeToHappyExpression();
+
+  void InjectionCompleted();
+  void OxygenMaskCompleted();
+  void HeartBeatCompleted();
+  void BpApparatusCompleted();
+  void TweezerCompleted();
+  void CottonBudCompleted();
+  void CreamCompleted();
+  // The bandage has landed: the level is done.
+  void StartLevelComplete();
+
+  void OnClickBandageBtns(int n);
+
+  void IntroduceInjection();
+  void IntroduceOxygenMask();
+  void IntroduceHeartBeat();
+  void IntroduceBpApparatus();
+  void IntroduceTweezer();
+  void IntroduceCottonBud();
+  void IntroduceCream();
+  void OpenBandagePanel();
+
+  // The sprite the face shows now.
+  const std::string& CurrentFace() const;
+
+  void OnSceneStart() override;
+  void DescribeFields(engine::Fields& f) override;
+
+ private:
+  engine::Routine InitializeScene();
+  engine::Routine ShowLevelCompelete();
+  engine::Routine ShowerPartyPoppers();
+  void SetFace(const std::string& sprite);
+  // Shows the tool's holder with a bounce; when it settles the tool invites
+  // the drag and `arm` opens its targets.
+  void Introduce(engine::GameObject* tool, std::function<void()> arm);
+  // The shared opening of every completion: celebrate, hide the holder.
+  // Each step is logged as {"kind":"treatment","step":"InjectionCompleted"}.
+  void Celebrate(engine::GameObject* tool, const char* step);
+  std::string LevelEventName() const;
+  bool bandageChosen_ = false;
+  bool levelComplete_ = false;
+};
+
+}  // namespace game
