@@ -2,6 +2,7 @@
 
 #include "scenes/boy_hospital_scene.h"
 #include "scenes/fueling_scene.h"
+#include "scenes/girl_hospital_scene.h"
 #include "scenes/start_scenes.h"
 
 namespace scenes {
@@ -15,6 +16,7 @@ engine::SceneTable MakeSceneTable() {
   table.Add("LevelSelection", BuildLevelSelection);
   table.Add("BoyHospital", BuildBoyHospital);
   table.Add("Fueling", BuildFueling);
+  table.Add("GirlHospital", BuildGirlHospital);
   return table;
 }
 

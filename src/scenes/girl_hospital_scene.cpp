@@ -1,0 +1,530 @@
+#include "scenes/girl_hospital_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/animation_controller.h"
+#include "engine/engine.h"
+#include "engine/hint_animation.h"
+#include "engine/particles.h"
+#include "engine/trigger_area.h"
+#include "engine/tween.h"
+#include "engine/ui_canvas.h"
+#include "engine/ui_image.h"
+#include "engine/ui_text.h"
+#include "game/core/gen_ref.h"
+#include "game/hospital/bandage_drag.h"
+#include "game/hospital/bp_apparatus_drag.h"
+#include "game/hospital/cotton_bud_drag.h"
+#include "game/hospital/cream_drag.h"
+#include "game/hospital/girl_hospital.h"
+#include "game/hospital/heart_beat_machine_drag.h"
+#include "game/hospital/injection_girl.h"
+#include "game/hospital/oxygen_mask_girl.h"
+#include "game/hospital/tweezer_drag.h"
+#include "game/interaction/generic_timer.h"
+#include "scenes/boy_hospital_scene.h"
+#include "scenes/canvas.h"
+#include "scenes/sound_manager.h"
+#include "scenes/ui_chrome.h"
+#include "scenes/ui_layout.h"
+#include "scenes/ui_parts.h"
+
+namespace scenes {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+// Layout in canvas units, from the middle of the 1920 x 1080 reference
+// screen, y up. The bed and everything on the girl keep inside +-900 x +-540,
+// which every screen shape shows.
+constexpr Vec2 kBedAt{0, -225};
+constexpr Vec2 kBedSize{1080, 630};  // bed.svg is 1200 x 700
+constexpr Vec2 kBodyAt{0, -261};     // the bed art's body place, scaled with the bed
+constexpr float kBodySide = 540;
+constexpr Vec2 kFaceAt{-29, 86};
+constexpr float kFaceSide = 403;
+
+// Where the treatments happen.
+constexpr Vec2 kLeftUpperArm{-200, -250};   // the injection
+constexpr Vec2 kRightUpperArm{200, -250};   // the blood-pressure cuff
+constexpr Vec2 kShardAt[2] = {{-157, -386}, {157, -386}};  // one in each forearm, on the blanket
+constexpr Vec2 kNoseAndMouth{-29, 2};
+constexpr Vec2 kChest{0, -232};
+constexpr Vec2 kRightCheek{72, 8};          // the scratch
+constexpr Vec2 kForehead{-10, 134};         // the cut under the fringe
+
+// Tools lie in one tray near the right edge; only one is out at a time.
+constexpr float kHolderSide = 290;
+constexpr float kToolSide = 240;
+constexpr Vec2 kTrayFromRightEdge{-260, -60};
+// Target areas reach this much beyond their picture, so near is good enough.
+constexpr float kForgiving = 1.4f;
+// The canvas's units per world unit at the reference height: particle
+// settings are made for world units.
+constexpr float kCanvasUnit = 108.f;
+// Bandage designs on the board: two free, the rest the bandage pack.
+constexpr int kDesigns = 6;
+constexpr int kFreeDesigns = 2;
+
+GameObject* Place(GameObject* parent, const std::string& name, Vec2 at, Vec2 size = {}) {
+  GameObject* o = parent->CreateChild(name);
+  o->SetAnchoredPosition(at);
+  o->size = size;
+  return o;
+}
+
+engine::TriggerArea* AddTrigger(GameObject* o, Vec2 size, Vec2 offset = {}, float grow = 1.f) {
+  auto* area = o->AddComponent<engine::TriggerArea>();
+  area->sizeOverride = size;
+  area->offset = offset;
+  area->scale = {grow, grow};
+  return area;
+}
+
+GameObject* Rings(GameObject* indicators, const std::string& name, Vec2 at, float side = 170) {
+  GameObject* ring = Picture(indicators, name, "indicator_point.svg", at, {side, side});
+  ring->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
+  ring->SetActive(false);
+  return ring;
+}
+
+// A target area: a trigger that the room opens when it offers the tool, and
+// the pulsing rings that show where the tool goes.
+GameObject* Target(GameObject* parent, GameObject* indicators, const std::string& name, Vec2 at, Vec2 size,
+                   const std::string& sprite = "") {
+  GameObject* area = Place(parent, name, at, size);
+  if (!sprite.empty()) {
+    auto* image = area->AddComponent<engine::Image>(sprite);
+    image->raycastTarget = false;
+    image->preserveAspect = true;
+  }
+  AddTrigger(area, size, {}, kForgiving)->SetEnabled(false);
+  area->AddComponent<game::GenRef>()->indicator = Rings(indicators, name + "Indicator", at);
+  return area;
+}
+
+// A tray at the right edge holding one tool; hidden until the room offers it.
+GameObject* Holder(GameObject* room, const std::string& name) {
+  GameObject* holder = Picture(room, name, "tool_holder.svg", {}, {kHolderSide, kHolderSide});
+  holder->AddComponent<EdgeAnchor>(Vec2{1, 0}, kTrayFromRightEdge);
+  holder->SetActive(false);
+  return holder;
+}
+
+// The tool itself: its picture takes the touch; its trigger sits where it
+// does its work (a needle tip, a mask, a pad).
+template <class Tool>
+Tool* MakeTool(GameObject* holder, const std::string& name, const std::string& sprite, Vec2 triggerSize,
+               Vec2 triggerOffset, engine::HintKind hint, game::GirlHospital* room, engine::Canvas* canvas,
+               float side = kToolSide) {
+  GameObject* o = Picture(holder, name, sprite, {}, {side, side}, /*touchable=*/true);
+  if (sprite.empty()) o->GetComponent<engine::Image>()->color = {1, 1, 1, 0};  // the forms are the looks
+  AddTrigger(o, triggerSize, triggerOffset);
+  o->AddComponent<engine::HintAnimation>(hint)->SetOn(false);
+  Tool* tool = o->AddComponent<Tool>();
+  tool->_script = room;
+  tool->canvas = canvas;
+  tool->is_dragable = true;
+  return tool;
+}
+
+// The held and resting looks of a tool: the same picture, held with a glow.
+void Forms(game::StandardTool* tool, const std::string& sprite, float side = kToolSide) {
+  GameObject* o = tool->gameObject();
+  GameObject* selected = Place(o, "SelectedForm", {}, {side, side});
+  Picture(selected, "Glow", "tool_selected_ring.svg", {}, {side * 1.1f, side * 1.1f});
+  Picture(selected, "Look", sprite, {}, {side, side});
+  selected->SetActive(false);
+  GameObject* deselected = Picture(o, "DeselectedForm", sprite, {}, {side, side});
+  tool->selectedForm = selected;
+  tool->deselectedForm = deselected;
+}
+
+// A point of a 512-unit tool picture (y down) as an offset from the tool's
+// centre in canvas units (y up), for a tool drawn `side` units wide.
+Vec2 PicturePoint(float x, float y, float side = kToolSide) {
+  const float k = side / 512.f;
+  return {(x - 256.f) * k, (256.f - y) * k};
+}
+
+engine::AnimationController* PlungerPush(GameObject* plunger) {
+  auto* anim = plunger->AddComponent<engine::AnimationController>();
+  // About 80 picture units along the needle, down and to the left.
+  const float reach = 80.f * kToolSide / 512.f * 0.71f;
+  anim->AddState({.name = "push",
+                  .motion =
+                      [reach](float t) {
+                        engine::PoseOffset off;
+                        const float k = std::min(t / 0.6f, 1.f);
+                        off.position = {-reach * k, -reach * k, 0};
+                        return off;
+                      },
+                  .loop = false,
+                  .duration = 0.6f});
+  anim->defaultState = "push";
+  anim->SetEnabled(false);
+  return anim;
+}
+
+// The bulb of the blood-pressure apparatus squeezes and swells while it pumps.
+void BulbPump(GameObject* bulb) {
+  auto* anim = bulb->AddComponent<engine::AnimationController>();
+  anim->AddState({.name = "pump",
+                  .motion =
+                      [](float t) {
+                        engine::PoseOffset off;
+                        const float squeeze = 0.5f - 0.5f * std::cos(t * 4.f * 3.14159265f);
+                        off.scale = {1.f + 0.12f * squeeze, 1.f - 0.18f * squeeze, 1};
+                        return off;
+                      },
+                  .loop = true,
+                  .duration = 0.5f});
+  anim->defaultState = "pump";
+  anim->SetEnabled(false);
+}
+
+// A gloved hand on a tool that glides from it towards the girl, again and
+// again, until the child picks the tool up.
+GameObject* DragHand(GameObject* holder, const std::string& name) {
+  const Vec2 fingertip = PicturePoint(165, 75, 200);
+  const Vec2 start{-fingertip.x + 10, -fingertip.y - 10};
+  GameObject* hand = Picture(holder, name, "indicator_drag_hand.svg", start, {200, 200});
+  hand->engine().tweens().LocalMoveX(hand, start.x - 320.f,
+                                     {.duration = 1.4f, .ease = engine::Ease::InOutQuad, .loops = -1});
+  hand->SetActive(false);
+  return hand;
+}
+
+engine::ParticleEffect* Burst(GameObject* parent, const std::string& name, engine::ParticleKind kind, Vec2 at,
+                              float angle) {
+  GameObject* o = Place(parent, name, at);
+  auto* effect = o->AddComponent<engine::ParticleEffect>(kind);
+  effect->settings.unit = kCanvasUnit;
+  effect->settings.angle = angle;
+  return effect;
+}
+
+// One popper in a bottom corner (side -1 left, +1 right), aimed up and inwards.
+PopperCone* Popper(GameObject* layer, float side) {
+  const std::string name = side < 0 ? "PartyPopperLeft" : "PartyPopperRight";
+  GameObject* cone = Picture(layer, name, "party_popper.svg", {}, {260, 260});
+  cone->AddComponent<EdgeAnchor>(Vec2{side, -1}, Vec2{-side * 170.f, 170.f});
+  if (side > 0) cone->localScale.x = -1;
+  engine::ParticleEffect* burst = Burst(cone, name + "Burst", engine::ParticleKind::PartyPopper, {60, 60}, 60.f);
+  burst->settings.burstCount = 120;
+  burst->settings.sizeMin = 0.22f;
+  burst->settings.sizeMax = 0.34f;
+  burst->maxParticles = 300;
+  auto* popper = cone->AddComponent<PopperCone>();
+  popper->effect = burst;
+  return popper;
+}
+
+engine::Text* Label(GameObject* parent, const std::string& name, Vec2 at, Vec2 size, float fontSize, uint32_t rgb) {
+  GameObject* o = Place(parent, name, at, size);
+  auto* text = o->AddComponent<engine::Text>("", fontSize);
+  text->color = engine::Color::Hex(rgb);
+  return text;
+}
+
+// Every design of the bandage, in the order of the board's buttons.
+std::string DesignSprite(int n) { return "girl_bandage_design_" + std::to_string(n + 1) + ".svg"; }
+
+}  // namespace
+
+void BuildGirlHospital(engine::Scene& scene) {
+  GameObject* canvasRoot = AddCanvas(scene, "Canvas");
+  auto* canvas = canvasRoot->GetComponent<engine::Canvas>();
+
+  GameObject* controller = scene.CreateObject("GirlHospital");
+  auto* room = controller->AddComponent<game::GirlHospital>();
+
+  // --- The room, back to front.
+  GameObject* bgSet1 = ScreenPanel(canvasRoot, "BgSet1", "girl_bg_room_default.svg");
+  bgSet1->GetComponent<engine::Image>()->raycastTarget = false;
+  GameObject* bgSet2 = ScreenPanel(canvasRoot, "BgSet2", "girl_bg_room_alt.svg");
+  bgSet2->GetComponent<engine::Image>()->raycastTarget = false;
+  bgSet2->SetActive(false);
+  room->bgSet1 = bgSet1;
+  room->bgSet2 = bgSet2;
+
+  GameObject* patient = Place(canvasRoot, "Patient", {});
+  Picture(patient, "Bed", "bed.svg", kBedAt, kBedSize);
+  Picture(patient, "Body", "girl_patient_body.svg", kBodyAt, {kBodySide, kBodySide});
+  room->faceExpression = Picture(patient, "Face", "girl_face_sad.svg", kFaceAt, {kFaceSide, kFaceSide});
+  room->sadExp = "girl_face_sad.svg";
+  room->happyExp = "girl_face_happy.svg";
+  room->shockingSp = "girl_face_shocked.svg";
+  Picture(patient, "ForeheadCut", "girl_wound_forehead.svg", kForehead, {100, 100});
+
+  // Targets are drawn over the girl; their rings over everything on her.
+  GameObject* targets = Place(canvasRoot, "Targets", {});
+  GameObject* indicators = Place(canvasRoot, "PointIndicators", {});
+
+  // The cuts in her forearms, each under its shard.
+  for (int i = 0; i < 2; ++i) {
+    GameObject* wound = Target(targets, indicators, "MirrorWound" + std::to_string(i + 1), kShardAt[i], {120, 120},
+                               "girl_wound_cut.svg");
+    wound->tag = "mirrorWound";
+    room->mirrorWounds.push_back(wound);
+  }
+  // The tweezer's jaw tips (picture point 78, 434) grip a shard at its middle.
+  const Vec2 jawTips = PicturePoint(78, 434);
+  for (int i = 0; i < 2; ++i) {
+    GameObject* shard = Target(targets, indicators, "mirror", kShardAt[i] + Vec2{0, 6}, {120, 120},
+                               i == 0 ? "girl_glass_shard.svg" : "girl_glass_shard_2.svg");
+    Place(shard, "GripPlace", {-jawTips.x, -jawTips.y});
+    room->mirrors.push_back(shard);
+  }
+
+  GameObject* faceWound = Target(targets, indicators, "faceWound", kRightCheek, {110, 110}, "wound_scratch.svg");
+  {
+    GameObject* dab = Picture(faceWound, "CreamDab", "cream_dab.svg", {0, 0}, {110, 110});
+    dab->localScale = {0.1f, 0.1f, 1};
+    // The nozzle of the tube (picture point 103, 409) just above the scratch.
+    const Vec2 nozzle = PicturePoint(103, 409);
+    GameObject* tubePlace = Place(faceWound, "CreamTubePlace", {-nozzle.x + 10, -nozzle.y + 10});
+    tubePlace->localEulerAngles = {0, 0, -10};
+  }
+
+  GameObject* injectionPoint = Target(targets, indicators, "InjectionPoint", kLeftUpperArm, {150, 150});
+  {
+    // The needle tip (picture point 100, 412) waits a little above the arm,
+    // then goes in.
+    const Vec2 tip = PicturePoint(100, 412);
+    Place(injectionPoint, "NeedleWait", {-tip.x + 45, -tip.y + 45});
+    Place(injectionPoint, "NeedleIn", {-tip.x - 12, -tip.y - 12});
+  }
+  GameObject* injectionPointInd = injectionPoint->GetComponent<game::GenRef>()->indicator.Get();
+
+  // The mask's cup (picture point 214, 196) over her nose and mouth.
+  const Vec2 maskCup = PicturePoint(214, 196);
+  GameObject* oxygenPoint = Target(targets, indicators, "OxygenMaskPoint", kNoseAndMouth, {190, 170});
+  Place(oxygenPoint, "MaskPlace", {-maskCup.x, -maskCup.y});
+
+  // The monitor's pad (picture point 96, 112 of a 300-unit monitor) on her
+  // chest; the monitor itself rests on the blanket beside it.
+  constexpr float kMonitorSide = 300;
+  const Vec2 pad = PicturePoint(96, 112, kMonitorSide);
+  GameObject* heartPoint = Target(targets, indicators, "HeartBeatMachinePoint", kChest, {170, 150});
+  Place(heartPoint, "MonitorPlace", {-pad.x, -pad.y});
+
+  // The cuff (picture point 112, 196 of a 280-unit apparatus) round her
+  // upper arm; the gauge stands out beside the bed.
+  constexpr float kBpSide = 280;
+  const Vec2 cuff = PicturePoint(112, 196, kBpSide);
+  GameObject* bpPoint = Target(targets, indicators, "BpApparatusPoint", kRightUpperArm, {160, 160});
+  Place(bpPoint, "CuffPlace", {-cuff.x, -cuff.y});
+
+  Picture(patient, "Blanket", "girl_bed_blanket.svg", kBedAt, kBedSize);
+  // Her arms rest on the blanket, where the shards and the cuff can reach them.
+  Picture(patient, "Arms", "girl_patient_arms.svg", kBodyAt, {kBodySide, kBodySide});
+
+  // The forehead cut as the bandage's target: hidden until a design is picked,
+  // with its trigger on and its rings shown inside, so both come with it.
+  GameObject* foreHead = Place(targets, "foreHeadWound", kForehead, {140, 120});
+  {
+    GameObject* place = Place(foreHead, "BandagePlace", {});
+    place->localEulerAngles = {0, 0, -12};
+    place->localScale = {0.55f, 0.55f, 1};
+    AddTrigger(foreHead, {140, 120}, {}, kForgiving);
+    GameObject* rings = Picture(foreHead, "foreHeadWoundIndicator", "indicator_point.svg", {}, {170, 170});
+    rings->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
+    foreHead->AddComponent<game::GenRef>()->indicator = rings;
+    foreHead->SetActive(false);
+  }
+  room->foreHeadWound = foreHead;
+
+  // --- The progress clock, beside the girl's head.
+  GameObject* clockRoot = Place(canvasRoot, "ProgressClock", {480, 330});
+  auto* timer = clockRoot->AddComponent<game::GenericTimer>();
+  GameObject* dial = Picture(clockRoot, "TimerDial", "timer_dial.svg", {}, {240, 240});
+  GameObject* fillObject = Picture(dial, "TimerFill", "timer_fill.svg", {}, {240, 240});
+  auto* fill = fillObject->GetComponent<engine::Image>();
+  fill->fillMethod = engine::FillMethod::Radial360;
+  fill->fillOrigin = engine::FillOrigin::Top;
+  fill->fillClockwise = true;
+  dial->SetActive(false);
+  timer->timerObj = dial;
+  timer->timerFillBar = fill;
+
+  // --- The tools, in the order the room offers them; each in its own tray.
+  GameObject* tools = Place(canvasRoot, "Tools", {});
+  using engine::HintKind;
+
+  {
+    GameObject* holder = Holder(tools, "InjectionHolder");
+    auto* tool = MakeTool<game::InjectionGirl>(holder, "Injection", "", {80, 80}, PicturePoint(100, 412) + Vec2{8, 8},
+                                               HintKind::Wiggle, room, canvas);
+    GameObject* o = tool->gameObject();
+    GameObject* selected = Picture(o, "SelectedForm", "tool_injection_barrel.svg", {}, {kToolSide, kToolSide});
+    PlungerPush(Picture(selected, "Plunger", "tool_injection_plunger.svg", {}, {kToolSide, kToolSide}));
+    selected->SetActive(false);
+    GameObject* deselected = Picture(o, "DeselectedForm", "tool_injection.svg", {}, {kToolSide, kToolSide});
+    tool->selectedForm = selected;
+    tool->deselectedForm = deselected;
+    room->injection = o;
+    room->injectionPoint = injectionPoint;
+    room->injectionPointInd = injectionPointInd;
+    room->injectionDragInd = DragHand(holder, "InjectionDragIndicator");
+  }
+  {
+    GameObject* holder = Holder(tools, "OxygenMaskHolder");
+    auto* tool = MakeTool<game::OxygenMaskGirl>(holder, "OxygenMask", "", {150, 130}, maskCup, HintKind::Pulse, room,
+                                                canvas);
+    Forms(tool, "tool_oxygen_mask.svg");
+    engine::ParticleEffect* puff = Burst(tool->gameObject(), "OxygenPuffs", engine::ParticleKind::Smoke,
+                                         maskCup + Vec2{0, -40}, 270.f);
+    puff->settings.looping = true;
+    puff->settings.palette = {engine::Color::Hex(0xFFFFFF), engine::Color::Hex(0xE1F5FE),
+                              engine::Color::Hex(0xB3E5FC)};
+    tool->smoke = puff;
+    room->oxygenMask = tool->gameObject();
+    room->oxygenPoint = oxygenPoint;
+    room->oxygenDragInd = DragHand(holder, "OxygenDragIndicator");
+  }
+  {
+    GameObject* holder = Holder(tools, "HeartBeatMachineHolder");
+    auto* tool = MakeTool<game::HeartBeatMachineDrag>(holder, "HeartBeatMachine", "", {110, 110}, pad,
+                                                      HintKind::Wiggle, room, canvas, kMonitorSide);
+    Forms(tool, "tool_heart_monitor.svg", kMonitorSide);
+    GameObject* o = tool->gameObject();
+    // On the dark screen of the picture (288 x 168 at 338, 330).
+    const Vec2 screen = PicturePoint(338, 330, kMonitorSide);
+    const float k = kMonitorSide / 512.f;
+    GameObject* trace = Picture(o, "Trace", "girl_heart_trace.svg", screen + Vec2{0, -38 * k}, {270 * k, 80 * k});
+    trace->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse)->period = 0.8f;
+    trace->SetActive(false);
+    GameObject* heart = Picture(o, "BeatingHeart", "particle_heart.svg", screen + Vec2{-90 * k, 30 * k},
+                                {70 * k, 70 * k});
+    auto* beat = heart->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
+    beat->period = 0.8f;
+    beat->amount = 0.25f;
+    heart->SetActive(false);
+    tool->text1 = Label(o, "Reading1", screen + Vec2{10 * k, 30 * k}, {110 * k, 60 * k}, 46 * k, 0x69F0AE);
+    tool->text2 = Label(o, "Reading2", screen + Vec2{100 * k, 30 * k}, {80 * k, 50 * k}, 34 * k, 0xFFD54F);
+    tool->lines = trace;
+    tool->heartAnimation = heart;
+    room->heartbeatMachine = o;
+    room->heartBeatMachinePoint = heartPoint;
+    room->heartbeatMachineInd = DragHand(holder, "HeartBeatDragIndicator");
+  }
+  {
+    GameObject* holder = Holder(tools, "BpApparatusHolder");
+    auto* tool = MakeTool<game::BpApparatusDrag>(holder, "BpApparatus", "", {130, 130}, cuff, HintKind::Wiggle, room,
+                                                 canvas, kBpSide);
+    Forms(tool, "tool_bp_apparatus.svg", kBpSide);
+    GameObject* o = tool->gameObject();
+    const float k = kBpSide / 512.f;
+    // The display of the gauge (150 x 110 at 372, 190) and its bulb below.
+    const Vec2 display = PicturePoint(372, 190, kBpSide);
+    tool->text1 = Label(o, "Systolic", display + Vec2{0, 24 * k}, {140 * k, 50 * k}, 44 * k, 0x263238);
+    tool->text2 = Label(o, "Diastolic", display + Vec2{0, -24 * k}, {140 * k, 50 * k}, 44 * k, 0x263238);
+    tool->text1->text = "- -";
+    tool->text2->text = "- -";
+    GameObject* bulb = Picture(o, "Bulb", "tool_bp_bulb.svg", PicturePoint(372, 420, kBpSide), {130 * k, 150 * k});
+    BulbPump(bulb);
+    tool->bulb = bulb;
+    GameObject* tap = Place(o, "TapIndicator", display);
+    GameObject* tapRings = Picture(tap, "TapRings", "indicator_point.svg", {}, {180, 180});
+    tapRings->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
+    const Vec2 fingertip = PicturePoint(165, 75, 180);
+    GameObject* finger = Picture(tap, "TapHand", "indicator_drag_hand.svg", {-fingertip.x, -fingertip.y}, {180, 180});
+    auto* press = finger->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
+    press->period = 0.7f;
+    press->amount = 0.15f;
+    tap->SetActive(false);
+    tool->tapIndicator = tap;
+    room->bpMachine = o;
+    room->bpMachinePoint = bpPoint;
+    room->bpMachineInd = bpPoint->GetComponent<game::GenRef>()->indicator.Get();
+  }
+  {
+    GameObject* holder = Holder(tools, "TweezerHolder");
+    auto* tool = MakeTool<game::TweezerDrag>(holder, "Tweezer", "", {80, 80}, jawTips, HintKind::Wiggle, room, canvas);
+    GameObject* o = tool->gameObject();
+    // Each jaw turns about the hinge at the back (picture point 430, 82).
+    const Vec2 hinge = PicturePoint(430, 82);
+    auto jaw = [&](GameObject* parent, const std::string& name, const std::string& sprite) {
+      GameObject* pivot = Place(parent, name, hinge);
+      Picture(pivot, name + "Picture", sprite, {-hinge.x, -hinge.y}, {kToolSide, kToolSide});
+      return pivot;
+    };
+    GameObject* selected = Place(o, "SelectedForm", {}, {kToolSide, kToolSide});
+    Picture(selected, "Glow", "tool_selected_ring.svg", {}, {kToolSide * 1.1f, kToolSide * 1.1f});
+    selected->SetActive(false);
+    GameObject* deselected = Place(o, "DeselectedForm", {}, {kToolSide, kToolSide});
+    tool->selectedForm = selected;
+    tool->deselectedForm = deselected;
+    tool->backJaw = jaw(o, "BackJaw", "tool_tweezer_back_jaw.svg");
+    tool->mirrorPos = Place(o, "MirrorPos", jawTips);
+    tool->frontJaw = jaw(o, "FrontJaw", "tool_tweezer_front_jaw.svg");
+    room->tweezer = o;
+  }
+  {
+    GameObject* holder = Holder(tools, "CottonBudHolder");
+    auto* tool = MakeTool<game::CottonBudDrag>(holder, "CottonBud", "tool_cotton_bud.svg", {80, 80},
+                                               PicturePoint(136, 376), HintKind::Wiggle, room, canvas);
+    GameObject* tip = Picture(tool->gameObject(), "RedCotton", "tool_cotton_bud_red_tip.svg", {}, {kToolSide, kToolSide});
+    auto* tipImage = tip->GetComponent<engine::Image>();
+    tipImage->color = {1, 1, 1, 0};
+    tool->redCotton = tipImage;
+    room->cottonBud = tool->gameObject();
+  }
+  {
+    GameObject* holder = Holder(tools, "CreamHolder");
+    auto* tool = MakeTool<game::CreamDrag>(holder, "Cream", "tool_cream_tube.svg", {90, 90},
+                                           PicturePoint(103, 409) + Vec2{10, 10}, HintKind::Wiggle, room, canvas);
+    room->Cream = tool->gameObject();
+    room->faceWound = faceWound;
+  }
+  {
+    GameObject* holder = Holder(tools, "BandageHolder");
+    auto* tool = MakeTool<game::BandageDrag>(holder, "Bandage", "", {160, 110}, {}, HintKind::Pulse, room, canvas);
+    for (int n = 0; n < kDesigns; ++n) {
+      GameObject* design = Picture(tool->gameObject(), "Design" + std::to_string(n + 1), DesignSprite(n), {},
+                                   {kToolSide, kToolSide});
+      design->SetActive(false);
+    }
+    room->bandage = tool->gameObject();
+  }
+
+  // --- The design board: one button per design, over the room.
+  GameObject* panel = ScreenPanel(canvasRoot, "BandagePanel", "", engine::Color{0.15f, 0.2f, 0.22f, 0.45f});
+  {
+    GameObject* board = Picture(panel, "Board", "girl_bandage_board.svg", {0, -10}, {820, 520});
+    game::GirlHospital* r = room;
+    for (int n = 0; n < kDesigns; ++n) {
+      const Vec2 at{-250.f + 250.f * static_cast<float>(n % 3), n < 3 ? 95.f : -125.f};
+      engine::Button* button = PictureButton(board, "BandageBtn" + std::to_string(n), "girl_bandage_button.svg", at,
+                                             190, [r, n] { r->OnClickBandageBtns(n); });
+      Picture(button->gameObject(), "Design", DesignSprite(n), {}, {190, 190});
+      if (n >= kFreeDesigns) room->extraDesignBtns.push_back(button->gameObject());
+    }
+  }
+  panel->SetActive(false);
+  room->bandagePanel = panel;
+
+  // --- Chrome, sound and celebrations.
+  BuildUiChrome(scene, {.pauseButton = true});
+  game::SFX_VFXManager* sfx = AddSoundManager(scene);
+  GameObject* poppers = AddCanvas(scene, "PartyPoppers");
+  engine::ParticleEffect* rain = Burst(poppers, "ConfettiRain", engine::ParticleKind::Confetti, {0, 600}, 270.f);
+  rain->settings.burstCount = 160;
+  rain->settings.spread = 160.f;
+  rain->settings.sizeMin = 0.2f;
+  rain->settings.sizeMax = 0.32f;
+  rain->maxParticles = 300;
+  PopperCone* left = Popper(poppers, -1);
+  PopperCone* right = Popper(poppers, 1);
+  left->alongside = right->effect;
+  right->alongside = left->effect;
+  // The room's big celebration goes off over the level-complete dialog.
+  sfx->levelCompletionPar = {left->effect, right->effect, rain};
+}
+
+}  // namespace scenes
