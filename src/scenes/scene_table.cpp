@@ -3,6 +3,7 @@
 #include "scenes/boy_hospital_scene.h"
 #include "scenes/fueling_scene.h"
 #include "scenes/girl_hospital_scene.h"
+#include "scenes/kid_hospital_scene.h"
 #include "scenes/start_scenes.h"
 
 namespace scenes {
@@ -17,6 +18,7 @@ engine::SceneTable MakeSceneTable() {
   table.Add("BoyHospital", BuildBoyHospital);
   table.Add("Fueling", BuildFueling);
   table.Add("GirlHospital", BuildGirlHospital);
+  table.Add("KidHospital", BuildKidHospital);
   return table;
 }
 

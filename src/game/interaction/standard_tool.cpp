@@ -62,7 +62,8 @@ void StandardTool::OnLift(const engine::PointerEvent&) {
   held_ = false;
   if (is_dragable) {
     ReturnToHolder();
-    if (engine::GameObject* h = holder()) h->localScale = {1, 1, 1};
+    if (!extras_.liftKeepsHolderScale)
+      if (engine::GameObject* h = holder()) h->localScale = {1, 1, 1};
     if (engine::HintAnimation* h = hint()) h->SetOn(true);
     if (extras_.pickupSound == PickupSoundAt::Lift) PlayPickup();
     if (extras_.swapForms) {

@@ -35,6 +35,8 @@ struct ToolExtras {
   bool switchTriggersOff = false;
   // Overlaps count only while the finger is down on the tool.
   bool onlyWhileHeld = false;
+  // Lift only puts the tool back at (0, 0): the holder keeps its scale.
+  bool liftKeepsHolderScale = false;
 };
 
 class StandardTool : public engine::Component {
