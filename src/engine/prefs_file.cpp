@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/file_read.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -21,7 +22,14 @@ using Values = std::map<std::string, int32_t, std::less<>>;
 
 struct ReadResult {
   std::optional<Values> values;
+  // Keys whose values were not 32-bit integers; `values` holds the others.
+  std::vector<std::string> dropped;
   std::string problem;  // what was wrong when `values` is empty
+  // The file holds something that is not a whole store and is worth keeping
+  // aside before the next write replaces it; `text` is what it held.
+  bool damaged = false;
+  std::string text;
+  bool missing = false;
 };
 
 std::string ErrnoText() { return std::strerror(errno); }
@@ -41,44 +49,75 @@ std::optional<int32_t> AsInt32(const nlohmann::json& v) {
   return std::nullopt;
 }
 
-ReadResult Parse(const std::string& text) {
-  if (text.empty()) return {std::nullopt, "empty"};
+ReadResult Parse(std::string text) {
+  ReadResult r;
+  if (text.empty()) {
+    r.problem = "empty";
+    return r;
+  }
+  r.damaged = true;
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    return {std::nullopt, e.byte >= text.size() ? "cut short" : "not valid JSON"};
+    r.problem = e.byte >= text.size() ? "cut short" : "not valid JSON";
+  } catch (const nlohmann::json::exception&) {
+    // A number too large for a double and the like: no better than a parse error.
+    r.problem = "not valid JSON";
   }
-  if (!doc.is_object()) return {std::nullopt, "not a JSON object"};
+  if (r.problem.empty() && !doc.is_object()) r.problem = "not a JSON object";
+  if (!r.problem.empty()) {
+    r.text = std::move(text);
+    return r;
+  }
   Values values;
   for (const auto& [key, value] : doc.items()) {
-    // One foreign value means something other than this store wrote the file,
-    // so none of it is trusted over the backup.
-    const auto number = AsInt32(value);
-    if (!number) return {std::nullopt, "holding a value that is not a 32-bit integer"};
-    values.emplace(key, *number);
+    if (const auto number = AsInt32(value)) values.emplace(key, *number);
+    else r.dropped.push_back(key);
   }
-  return {std::move(values), ""};
+  r.values = std::move(values);
+  r.damaged = !r.dropped.empty();
+  if (r.damaged) r.text = std::move(text);
+  return r;
 }
 
 ReadResult ReadStore(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {std::nullopt, errno == ENOENT ? "missing" : "unreadable (" + ErrnoText() + ")"};
-  std::string text;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const std::string problem = "unreadable (" + ErrnoText() + ")";
-      ::close(fd);
-      return {std::nullopt, problem};
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
+  FileText file = ReadSmallFile(path, kMaxSettingsFileBytes);
+  if (!file.text) {
+    ReadResult r;
+    r.problem = file.problem;
+    r.missing = file.missing;
+    return r;
   }
-  ::close(fd);
-  return Parse(text);
+  return Parse(std::move(*file.text));
+}
+
+// A key as it may appear in a log line: short, and no control characters.
+std::string ShortKey(std::string_view key) {
+  constexpr size_t kMax = 32;
+  std::string out;
+  for (size_t i = 0; i < key.size() && out.size() < kMax; ++i) {
+    const auto c = static_cast<unsigned char>(key[i]);
+    out += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+  }
+  if (out.size() < key.size()) {
+    // Never end inside a UTF-8 sequence.
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+    if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+    out += "...";
+  }
+  return "\"" + out + "\"";
+}
+
+std::string DroppedText(const std::vector<std::string>& keys) {
+  constexpr size_t kNamed = 3;
+  std::string names;
+  for (size_t i = 0; i < keys.size() && i < kNamed; ++i) names += (i ? ", " : "") + ShortKey(keys[i]);
+  if (keys.size() > kNamed) names += " and " + std::to_string(keys.size() - kNamed) + " more";
+  const bool one = keys.size() == 1;
+  return "holds " + std::to_string(keys.size()) + (one ? " entry that is not a 32-bit integer (" :
+                                                         " entries that are not 32-bit integers (") +
+         names + "); dropped " + (one ? "it" : "them");
 }
 
 std::string Serialize(const Values& values) {
@@ -170,28 +209,58 @@ std::filesystem::path FilePreferenceStore::FilePath() const { return dir_ / kFil
 std::filesystem::path FilePreferenceStore::BackupPath() const { return dir_ / kBackupName; }
 
 void FilePreferenceStore::Load() {
+  const std::string file(kFileName), backupName(kBackupName);
   ReadResult main = ReadStore(FilePath());
-  if (main.values) {
+  if (main.values && main.dropped.empty()) {
     values_ = std::move(*main.values);
     loadedFrom_ = PrefsSource::File;
     fileCurrent_ = true;
     return;
   }
+  if (main.values) {
+    // One bad entry costs that entry, not every key beside it.
+    values_ = std::move(*main.values);
+    loadedFrom_ = PrefsSource::FileWithoutBadEntries;
+    const std::string kept = values_.empty()          ? "; it held no other key"
+                             : values_.size() == 1 ? " and kept the other key"
+                                                   : " and kept the other " + std::to_string(values_.size()) + " keys";
+    Log::Line("Preferences: " + file + " " + DroppedText(main.dropped) + kept + SetAside(kFileName, main.text));
+    return;
+  }
+  const std::string mainAside = main.damaged ? SetAside(kFileName, main.text) : "";
   ReadResult backup = ReadStore(BackupPath());
   if (backup.values) {
     values_ = std::move(*backup.values);
     loadedFrom_ = PrefsSource::Backup;
-    Log::Line("Preferences: " + std::string(kFileName) + " is " + main.problem +
-              "; loaded the backup");
+    std::string line = "Preferences: " + file + " is " + main.problem + "; loaded the backup";
+    if (!backup.dropped.empty())
+      line += ", which " + DroppedText(backup.dropped) + SetAside(kBackupName, backup.text);
+    Log::Line(line + mainAside);
     return;
   }
   loadedFrom_ = PrefsSource::Defaults;
-  if (main.problem == "missing" && backup.problem == "missing") {
+  if (main.missing && backup.missing) {
     Log::Line("Preferences: no stored keys yet; starting with defaults");
-  } else {
-    Log::Line("Preferences: " + std::string(kFileName) + " is " + main.problem + " and " +
-              std::string(kBackupName) + " is " + backup.problem + "; starting with defaults");
+    return;
   }
+  const std::string backupAside = backup.damaged ? SetAside(kBackupName, backup.text) : "";
+  Log::Line("Preferences: " + file + " is " + main.problem + " and " + backupName + " is " + backup.problem +
+            "; starting with defaults" + mainAside + backupAside);
+}
+
+std::string FilePreferenceStore::SetAside(std::string_view name, const std::string& contents) {
+  // The next write replaces the file, so what it held is copied next to it
+  // first, for whoever wants to look. Earlier copies are kept, up to nine.
+  constexpr int kCopies = 9;
+  std::string aside;
+  for (int i = 1; i <= kCopies; ++i) {
+    aside = std::string(name) + std::string(kDamagedSuffix) + (i == 1 ? "" : "-" + std::to_string(i));
+    struct stat st {};
+    if (::lstat((dir_ / aside).c_str(), &st) != 0) break;
+  }
+  std::string error;
+  if (!WriteAtomically(aside, contents, error)) return "; could not keep a copy of it: " + error;
+  return "; the file as it was is kept as " + aside;
 }
 
 void FilePreferenceStore::Store(std::string_view key, int32_t value) {

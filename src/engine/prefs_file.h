@@ -9,7 +9,10 @@
 // keys stored while a write is under way go out together in the next one.
 // Flush() waits for the disk; the app calls it on pause, and the store
 // flushes when it goes. A bad file never stops the game: loading falls back to the
-// backup, then to an empty store, and logs one line saying so.
+// backup, then to an empty store, and logs one line saying so. An entry that
+// is not a 32-bit integer costs only itself: the other keys of the file are
+// kept. Whatever a bad file held is copied next to it (prefs.json.damaged)
+// before a write can replace it. Only a regular file of at most 1 MB is read.
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -25,12 +28,14 @@
 
 namespace engine {
 
-enum class PrefsSource { File, Backup, Defaults };
+enum class PrefsSource { File, FileWithoutBadEntries, Backup, Defaults };
 
 class FilePreferenceStore : public PreferenceStore {
  public:
   static constexpr std::string_view kFileName = "prefs.json";
   static constexpr std::string_view kBackupName = "prefs.json.bak";
+  // Appended to the name of a bad file's copy: prefs.json.damaged, then -2 to -9.
+  static constexpr std::string_view kDamagedSuffix = ".damaged";
 
   // Creates the folder (owner only) if it is missing and loads what is there.
   explicit FilePreferenceStore(std::filesystem::path dataDir);
@@ -66,6 +71,9 @@ class FilePreferenceStore : public PreferenceStore {
   };
 
   void Load();
+  // Copies `contents` to a free "<name>.damaged" name; the end of a log line
+  // saying where it went.
+  std::string SetAside(std::string_view name, const std::string& contents);
   void WriterLoop();
   bool Persist(const Job& job);
   bool WriteAtomically(std::string_view name, const std::string& contents, std::string& error);

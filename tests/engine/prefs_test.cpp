@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <cstdlib>
@@ -107,12 +108,16 @@ struct LoadCase {
   std::optional<std::string> backup;  // contents of prefs.json.bak
   PrefsSource source;
   std::map<std::string, int32_t> expected;
+  // Bad files whose contents must be kept aside before the next write.
+  bool mainSetAside = false;
+  bool backupSetAside = false;
 };
 
 const std::string kGood = R"({"sounds": 1, "Level_1_Played": 1, "AdmobCount": -2})";
 const std::string kOlder = R"({"sounds": 0})";
 const std::map<std::string, int32_t> kGoodValues = {{"sounds", 1}, {"Level_1_Played", 1}, {"AdmobCount", -2}};
 const std::map<std::string, int32_t> kOlderValues = {{"sounds", 0}};
+constexpr auto kPartly = PrefsSource::FileWithoutBadEntries;
 
 const LoadCase kLoadCases[] = {
     {"Good", kGood, std::nullopt, PrefsSource::File, kGoodValues},
@@ -122,22 +127,42 @@ const LoadCase kLoadCases[] = {
     {"EmptyObject", "{}", kOlder, PrefsSource::File, {}},
     {"FreshInstall", std::nullopt, std::nullopt, PrefsSource::Defaults, {}},
     {"Empty", "", std::nullopt, PrefsSource::Defaults, {}},
-    {"Truncated", kGood.substr(0, 20), kOlder, PrefsSource::Backup, kOlderValues},
-    {"Garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), kOlder, PrefsSource::Backup, kOlderValues},
-    {"Array", "[1, 2]", kOlder, PrefsSource::Backup, kOlderValues},
-    {"StringValue", R"({"sounds": "1"})", kOlder, PrefsSource::Backup, kOlderValues},
-    {"FloatValue", R"({"sounds": 1.5})", kOlder, PrefsSource::Backup, kOlderValues},
-    {"AboveInt32", R"({"sounds": 2147483648})", kOlder, PrefsSource::Backup, kOlderValues},
-    {"BelowInt32", R"({"sounds": -2147483649})", kOlder, PrefsSource::Backup, kOlderValues},
-    {"OneBadAmongGood", R"({"sounds": 1, "music": true})", kOlder, PrefsSource::Backup, kOlderValues},
-    {"NullValue", R"({"sounds": null})", kOlder, PrefsSource::Backup, kOlderValues},
-    {"BadUtf8Key", "{\"\xff\": 1}", kOlder, PrefsSource::Backup, kOlderValues},
+    {"Truncated", kGood.substr(0, 20), kOlder, PrefsSource::Backup, kOlderValues, true},
+    {"Garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), kOlder, PrefsSource::Backup, kOlderValues, true},
+    {"Array", "[1, 2]", kOlder, PrefsSource::Backup, kOlderValues, true},
+    // The parser reports these as out of range, not as a syntax error.
+    {"NumberTooLargeForADouble", R"({"sounds": 1e400})", kOlder, PrefsSource::Backup, kOlderValues, true},
+    {"NegativeNumberTooLarge", R"({"Level_1_Played": 1, "sounds": -1e999})", std::nullopt, PrefsSource::Defaults, {},
+     true},
+    {"BadUtf8Key", "{\"\xff\": 1}", kOlder, PrefsSource::Backup, kOlderValues, true},
+    // A bad entry costs only itself; the backup is older than the good keys beside it.
+    {"StringValue", R"({"sounds": "1"})", kOlder, kPartly, {}, true},
+    {"FloatValue", R"({"sounds": 1.5})", kOlder, kPartly, {}, true},
+    {"AboveInt32", R"({"sounds": 2147483648})", kOlder, kPartly, {}, true},
+    {"BelowInt32", R"({"sounds": -2147483649})", kOlder, kPartly, {}, true},
+    {"NullValue", R"({"sounds": null})", kOlder, kPartly, {}, true},
+    {"OneBadAmongGood", R"({"sounds": 1, "music": true})", kOlder, kPartly, {{"sounds", 1}}, true},
+    {"FarOutsideInt32AmongGood", R"({"sounds": 99999999999, "Level_1_Played": 1, "hasUnlockedNewRoom": 1})",
+     std::nullopt, kPartly, {{"Level_1_Played", 1}, {"hasUnlockedNewRoom", 1}}, true},
+    {"NestedObjectAmongGood", R"({"Ambulance_2": 1, "sounds": {"v": 1}, "AdmobCount": 2})", std::nullopt, kPartly,
+     {{"Ambulance_2", 1}, {"AdmobCount", 2}}, true},
     {"OnlyBackup", std::nullopt, kOlder, PrefsSource::Backup, kOlderValues},
-    {"BothBad", "{\"sounds\": 1", "nonsense", PrefsSource::Defaults, {}},
-    {"MissingAndBadBackup", std::nullopt, "[]", PrefsSource::Defaults, {}},
+    {"BackupWithABadEntry", std::nullopt, R"({"sounds": 0, "music": "off"})", PrefsSource::Backup, kOlderValues,
+     false, true},
+    {"BothBad", "{\"sounds\": 1", "nonsense", PrefsSource::Defaults, {}, true, true},
+    {"MissingAndBadBackup", std::nullopt, "[]", PrefsSource::Defaults, {}, false, true},
 };
 
 class FilePreferenceStoreLoad : public testing::TestWithParam<LoadCase> {};
+
+std::vector<std::string> DamagedCopies(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().find(FilePreferenceStore::kDamagedSuffix) != std::string::npos)
+      names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 TEST_P(FilePreferenceStoreLoad, FallsBackAndTheNextWriteIsWhole) {
   const LoadCase& c = GetParam();
@@ -152,9 +177,12 @@ TEST_P(FilePreferenceStoreLoad, FallsBackAndTheNextWriteIsWhole) {
     LogCapture log;
     FilePreferenceStore store(dir.path());
     EXPECT_EQ(store.LoadedFrom(), c.source);
-    EXPECT_EQ(log.lines.size(), c.source == PrefsSource::File ? 0u : 1u);
+    EXPECT_EQ(log.lines.size(), c.source == PrefsSource::File ? 0u : 1u) << testing::PrintToString(log.lines);
     for (const auto& [key, value] : expected) EXPECT_EQ(store.GetInt(key, 12345), value) << key;
     EXPECT_FALSE(store.HasKey("music"));
+    if (c.source == kPartly && !expected.count("sounds")) {
+      EXPECT_EQ(store.GetInt("sounds", 12345), 12345) << "the bad entry reads as never written";
+    }
 
     store.SetInt("music", 1);
     expected["music"] = 1;
@@ -163,9 +191,75 @@ TEST_P(FilePreferenceStoreLoad, FallsBackAndTheNextWriteIsWhole) {
   EXPECT_EQ(written, nlohmann::json(expected));
   FilePreferenceStore reopened(dir.path());
   EXPECT_EQ(reopened.LoadedFrom(), PrefsSource::File);
+
+  // What the bad files held is still there, byte for byte, beside the store.
+  std::vector<std::string> copies;
+  const std::string suffix(FilePreferenceStore::kDamagedSuffix);
+  if (c.mainSetAside) {
+    copies.push_back(std::string(FilePreferenceStore::kFileName) + suffix);
+    EXPECT_EQ(ReadFile(dir.path() / copies.back()), *c.main);
+  }
+  if (c.backupSetAside) {
+    copies.push_back(std::string(FilePreferenceStore::kBackupName) + suffix);
+    EXPECT_EQ(ReadFile(dir.path() / copies.back()), *c.backup);
+  }
+  std::sort(copies.begin(), copies.end());
+  EXPECT_EQ(DamagedCopies(dir.path()), copies);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FilePreferenceStoreLoad, testing::ValuesIn(kLoadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FilePreferenceStore, EveryDamagedFileIsKeptNotOnlyTheLast) {
+  TempDir dir;
+  const fs::path mainPath = dir.path() / FilePreferenceStore::kFileName;
+  const std::string damaged = std::string(FilePreferenceStore::kFileName) +
+                              std::string(FilePreferenceStore::kDamagedSuffix);
+  Log::SetEchoToStderr(false);
+  for (int round = 1; round <= 11; ++round) {
+    WriteFile(mainPath, R"({"round": )" + std::to_string(round) + R"(, "sounds": "loud"})");
+    FilePreferenceStore store(dir.path());
+    EXPECT_EQ(store.GetInt("round", 0), round);
+    store.SetInt("music", 1);
+  }
+  Log::SetEchoToStderr(true);
+  EXPECT_NE(ReadFile(dir.path() / damaged).find("\"round\": 1,"), std::string::npos);
+  EXPECT_NE(ReadFile(dir.path() / (damaged + "-2")).find("\"round\": 2,"), std::string::npos);
+  // Nine copies at most; the last place takes the newest.
+  EXPECT_EQ(DamagedCopies(dir.path()).size(), 9u);
+  EXPECT_NE(ReadFile(dir.path() / (damaged + "-9")).find("\"round\": 11,"), std::string::npos);
+}
+
+// What stands where the file should be: none of it may block or flood the start.
+struct OddFileCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+};
+
+const OddFileCase kOddFiles[] = {
+    {"Fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    {"LinkToDevZero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+    {"Folder", [](const fs::path& p) { fs::create_directory(p); }},
+    {"PastOneMegabyte",
+     [](const fs::path& p) { WriteFile(p, "{\"sounds\": 1, \"pad\": \"" + std::string(1 << 20, 'x') + "\"}"); }},
+};
+
+class FilePreferenceStoreOddFile : public testing::TestWithParam<OddFileCase> {};
+
+TEST_P(FilePreferenceStoreOddFile, IsRefusedWithOneLineAndTheBackupServes) {
+  TempDir dir;
+  const fs::path mainPath = dir.path() / FilePreferenceStore::kFileName;
+  GetParam().make(mainPath);
+  WriteFile(dir.path() / FilePreferenceStore::kBackupName, kOlder);
+  LogCapture log;
+  FilePreferenceStore store(dir.path());
+  EXPECT_EQ(store.LoadedFrom(), PrefsSource::Backup);
+  EXPECT_EQ(store.GetInt("sounds", 7), 0);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(log.HasLine("prefs.json is ")) << log.lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FilePreferenceStoreOddFile, testing::ValuesIn(kOddFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FilePreferenceStore, SameValueAfterFallbackStillRepairsTheFile) {

@@ -1,11 +1,10 @@
 #include "game/core/game_config.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/file_read.h"
 #include "engine/log.h"
 #include "platform/device_services_desktop.h"
 
@@ -179,27 +178,23 @@ GameConfig GameConfig::Load(const std::filesystem::path& path) {
   GameConfig config = Default();
   const std::string where = "Config " + path.string() + ": ";
 
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    engine::Log::Line(where + "not found; using the defaults");
-    return config;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string text;
-  if (in.is_open())
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
-    engine::Log::Line(where + "cannot be read; using the defaults");
+  engine::FileText file = engine::ReadSmallFile(path, engine::kMaxSettingsFileBytes);
+  if (!file.text) {
+    engine::Log::Line(where + (file.missing ? std::string("not found") : file.problem) + "; using the defaults");
     return config;
   }
 
   json root;
   try {
-    root = json::parse(text);
+    root = json::parse(*file.text);
   } catch (const json::parse_error& e) {
     // Only the position: the parser's message quotes the text, which may hold keys.
     engine::Log::Line(where + "not valid JSON (near byte " + std::to_string(e.byte) +
                       "); using the defaults");
+    return config;
+  } catch (const json::exception&) {
+    // A number too large for a double, and the like.
+    engine::Log::Line(where + "not valid JSON (a value out of range); using the defaults");
     return config;
   }
   if (!root.is_object()) {

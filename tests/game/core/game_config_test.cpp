@@ -1,6 +1,7 @@
 #include "game/core/game_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,7 +110,28 @@ TEST_F(GameConfigTest, UnreadableFilesGiveTheDefaultsWithOneLine) {
   };
   const Case cases[] = {
       {"Missing", [](const fs::path& dir) { return dir / "nothing-here.json"; }, "not found"},
-      {"Folder", [](const fs::path& dir) { return dir; }, "not found"},
+      {"Folder", [](const fs::path& dir) { return dir; }, "a folder"},
+      {"Fifo",
+       [](const fs::path& dir) {
+         const fs::path p = dir / "fifo.json";
+         ::mkfifo(p.c_str(), 0600);
+         return p;
+       },
+       "not a regular file"},
+      {"LinkToDevZero",
+       [](const fs::path& dir) {
+         const fs::path p = dir / "zero.json";
+         fs::create_symlink("/dev/zero", p);
+         return p;
+       },
+       "not a regular file"},
+      {"PastOneMegabyte",
+       [](const fs::path& dir) { return WriteConfig(dir, "{\"pad\": \"" + std::string(1 << 20, ' ') + "\"}"); },
+       "larger than 1 MB"},
+      // The parser calls these out of range rather than a syntax error.
+      {"NumberTooLargeForADouble",
+       [](const fs::path& dir) { return WriteConfig(dir, R"({"ads": {"standIn": {"fillRate": 1e400}}})"); },
+       "not valid JSON"},
       {"Empty", [](const fs::path& dir) { return WriteConfig(dir, ""); }, "not valid JSON"},
       {"Truncated",
        [](const fs::path& dir) {
