@@ -4,8 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -15,6 +15,7 @@
 
 #include "app/app_lifecycle.h"
 #include "app/asset_paths.h"
+#include "app/data_dir.h"
 #include "app/demo_scene.h"
 #include "app/json_log.h"
 #include "app/mixer_output.h"
@@ -24,6 +25,7 @@
 #include "app/sdl_input.h"
 #include "app/viewport.h"
 #include "engine/audio_system.h"
+#include "engine/file_read.h"
 #include "engine/log.h"
 #include "engine/pointer_input.h"
 #include "engine/prefs_file.h"
@@ -39,13 +41,44 @@ constexpr double kTimeSlack = 1e-6;
 
 void Print(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
-std::optional<std::string> ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+// How many bad lines of a script are listed before the rest are counted.
+constexpr size_t kListedScriptErrors = 20;
+
+// Ctrl-C and SIGTERM only raise this; the loops look at it every frame.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void OnStopSignal(int sig) { gStopSignal = sig; }
+
+// The stop signals' handlers while a run lives, and the old ones back after.
+class StopSignals {
+ public:
+  StopSignals() {
+    gStopSignal = 0;
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGINT, &sa, &oldInt_);
+    ::sigaction(SIGTERM, &sa, &oldTerm_);
+  }
+  ~StopSignals() {
+    ::sigaction(SIGINT, &oldInt_, nullptr);
+    ::sigaction(SIGTERM, &oldTerm_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  static int Received() { return gStopSignal; }
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldTerm_ {};
+};
+
+// Puts the log's console echo back as it was when the run ends.
+struct ConsoleEcho {
+  explicit ConsoleEcho(bool verbose) { engine::Log::SetEchoDiagnostics(verbose); }
+  ~ConsoleEcho() { engine::Log::SetEchoDiagnostics(true); }
+};
 
 std::filesystem::path ExecutableDir() {
   std::filesystem::path dir;
@@ -56,18 +89,7 @@ std::filesystem::path ExecutableDir() {
   return dir;
 }
 
-std::filesystem::path DefaultDataDir() {
-  std::filesystem::path dir;
-  if (char* pref = SDL_GetPrefPath("", "ambulance-crew")) {
-    dir = pref;
-    SDL_free(pref);
-  }
-  return dir.empty() ? std::filesystem::path("ambulance-crew-data") : dir;
-}
-
 bool SavePng(SDL_Surface* surface, const std::filesystem::path& path, std::string* error) {
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   if (IMG_SavePNG(surface, path.string().c_str()) == 0) return true;
   if (error) *error = "cannot save " + path.string() + ": " + IMG_GetError();
   return false;
@@ -86,6 +108,8 @@ struct SdlSession {
   bool sdl = false, ttf = false, img = false;
   bool Start(bool headless, std::string* error) {
     SdlInput::SetHints();
+    // The run's own handlers turn Ctrl-C and SIGTERM into a clean stop.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // No display is needed headless: pictures come from the software renderer.
     if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -190,22 +214,60 @@ std::filesystem::path ShotPath(const Options& options, const std::string& file) 
   return options.shotDir.empty() ? std::filesystem::path(file) : std::filesystem::path(options.shotDir) / file;
 }
 
+namespace {
+
+// A folder the run writes into must already have a parent: a typo must not
+// build a tree of folders anywhere, the root included.
+std::string MissingFolderProblem(const std::filesystem::path& file, const char* what) {
+  const std::filesystem::path folder = file.parent_path();
+  std::error_code ec;
+  if (folder.empty() || std::filesystem::is_directory(folder, ec)) return {};
+  return "the folder " + Quoted(folder.string(), 80) + " for " + what + " does not exist";
+}
+
+// "out/shots/" names the folder "out/shots", as "out/shots" does.
+std::filesystem::path FolderPath(const std::string& text) {
+  std::filesystem::path p(text);
+  return p.has_filename() ? p : p.parent_path();
+}
+
+}  // namespace
+
 int RunApp(const Options& options, engine::SceneTable scenes, std::string firstScene, AppHooks hooks) {
   const bool headless = options.runsHeadless();
+  ConsoleEcho echo(options.verbose);
+  // Before anything that takes time, so Ctrl-C always ends the run cleanly.
+  StopSignals stopSignals;
 
   // A bad script stops the run before anything opens.
   std::optional<ParsedScript> script;
   if (!options.scriptFile.empty()) {
-    const auto text = ReadText(options.scriptFile);
-    if (!text) {
-      Print("cannot read the script " + options.scriptFile);
+    engine::FileText text = engine::ReadSmallFile(options.scriptFile, engine::kMaxScriptFileBytes);
+    if (!text.text) {
+      Print("cannot read the script " + Quoted(options.scriptFile, 80) + ": it is " + text.problem);
       return 2;
     }
-    script = ParseScript(*text);
+    script = ParseScript(*text.text);
+    // The game's setters know which values their fields take.
+    for (const ScriptCommand& c : script->commands)
+      if (c.op == ScriptOp::Set)
+        if (std::string problem = SetProblem(c, hooks.setters); !problem.empty())
+          script->errors.push_back("line " + std::to_string(c.line) + ": " + problem);
     if (!script->ok()) {
-      for (const std::string& e : script->errors) Print(options.scriptFile + ": " + e);
+      const auto& errors = script->errors;
+      for (size_t i = 0; i < errors.size() && i < kListedScriptErrors; ++i)
+        Print(options.scriptFile + ": " + errors[i]);
+      if (errors.size() > kListedScriptErrors)
+        Print(options.scriptFile + ": and " + std::to_string(errors.size() - kListedScriptErrors) + " more bad lines");
       return 2;
     }
+  }
+  for (const std::string& problem :
+       {options.screenshotFile.empty() ? std::string() : MissingFolderProblem(options.screenshotFile, "--screenshot"),
+        options.shotDir.empty() ? std::string() : MissingFolderProblem(FolderPath(options.shotDir), "--shot-dir")}) {
+    if (problem.empty()) continue;
+    Print(problem);
+    return 2;
   }
 
   std::string error;
@@ -220,6 +282,10 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
   }
 
   const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
+  if (dataDir.empty())
+    engine::Log::Notice(
+        "No data folder can be made (XDG_DATA_HOME and HOME lead nowhere writable); the stored keys stay in memory "
+        "for this run. --data-dir DIR chooses one.");
   // Before the engine, so components that write keys as they die still find it.
   engine::FilePreferenceStore prefs(dataDir);
 
@@ -232,7 +298,7 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
   if (!scenes.Find(start)) {
     std::string names;
     for (const std::string& n : scenes.Names()) names += (names.empty() ? "" : ", ") + n;
-    Print("there is no scene \"" + start + "\"; the scenes are: " + names);
+    Print("there is no scene " + Quoted(start) + "; the scenes are: " + names);
     return 2;
   }
 
@@ -243,7 +309,7 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
   }
 
   const std::filesystem::path assets = FindAssetsFolder(ExecutableDir());
-  if (assets.empty()) engine::Log::Line("Assets: no assets folder found; pictures show as placeholders");
+  if (assets.empty()) engine::Log::Notice("Assets: no assets folder found; pictures show as placeholders");
 
   const uint32_t seed = options.seed ? *options.seed : headless ? 1u : std::random_device{}();
   engine::Engine engine(std::move(scenes), seed);
@@ -277,6 +343,26 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
     if (!display.isOpen() && !display.OpenOffscreen(options.width, options.height, assets, why)) return false;
     return display.Shoot(engine, viewport, path, why);
   };
+  // A script's shots may go into folders of their own below the shot folder
+  // (their paths are relative, without ".."), which are made as needed.
+  auto shootLine = [&](const std::string& file, std::string* why) {
+    const std::filesystem::path path = ShotPath(options, file);
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    return shoot(path, why);
+  };
+  auto pressKey = [&](const std::string& key) {
+    if (key == "esc" || key == "back") {
+      if (hooks.onEscape) hooks.onEscape(engine);
+    } else if (key == "f11") {
+      if (SDL_Window* w = display.window()) {
+        const bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      } else {
+        engine::Log::Line("F11: there is no window to make full screen");
+      }
+    }
+  };
 
   std::unique_ptr<ScriptRunner> runner;
   if (script) {
@@ -284,7 +370,8 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
     sh.prefs = &prefs;
     sh.log = &*runLog;
     sh.setters = hooks.setters;
-    sh.shot = [&](const std::string& file, std::string* why) { return shoot(ShotPath(options, file), why); };
+    sh.shot = shootLine;
+    sh.key = pressKey;
     runner = std::make_unique<ScriptRunner>(engine, std::move(script->commands), std::move(sh));
   }
 
@@ -295,14 +382,16 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
                       {"headless", headless},
                       {"width", viewport.gameSize.x},
                       {"height", viewport.gameSize.y}});
-  engine.LoadSceneNow(start);
+  // `set` and `pref` lines at the top are the state the first scene starts in.
+  if (runner) runner->RunLeadingSettings();
+  if (!runner || !runner->finished()) engine.LoadSceneNow(start);
 
   int exitCode = 0;
   // The script starts once the first frame has run, so the scene's own
   // start-up (fitting the canvas, placing things) is done before it looks.
   bool firstFrame = true;
   if (headless) {
-    while (true) {
+    while (!StopSignals::Received()) {
       if (runner && !std::exchange(firstFrame, false)) {
         runner->Update(kHeadlessFrame);
         if (runner->finished()) break;
@@ -343,10 +432,9 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
           case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_F11) {
-              const bool full = SDL_GetWindowFlags(display.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-              SDL_SetWindowFullscreen(display.window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+              pressKey("f11");
             } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-              if (hooks.onEscape) hooks.onEscape(engine);
+              pressKey("esc");
             }
             break;
           case SDL_WINDOWEVENT:
@@ -370,6 +458,7 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
             break;
         }
       }
+      if (StopSignals::Received()) break;
       const Uint64 now = SDL_GetPerformanceCounter();
       const float dt = static_cast<float>(std::min<double>((now - last) / ticksPerSecond, kLongestFrame));
       last = now;
@@ -394,6 +483,12 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
     }
   }
 
+  // Stopped from outside: the usual ending still runs, so the stored keys and
+  // the log are complete; the exit status says which signal, as shells expect.
+  if (const int sig = StopSignals::Received()) {
+    engine::Log::Line(std::string("Stopped by ") + (sig == SIGINT ? "Ctrl-C (SIGINT)" : "SIGTERM"));
+    exitCode = 128 + sig;
+  }
   if (runner) {
     exitCode = std::max(exitCode, runner->exitCode());
     if (runner->exitCode() == 1)
@@ -411,7 +506,8 @@ int Main(int argc, char** argv, engine::SceneTable scenes, std::string firstScen
   const ParseResult parsed = ParseCommandLine(args);
   const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "ambulance-crew";
   if (!parsed.ok()) {
-    std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), parsed.error.c_str(), UsageText(program).c_str());
+    std::fprintf(stderr, "%s: %s\nRun %s --help for the options.\n", program.c_str(), parsed.error.c_str(),
+                 program.c_str());
     return 2;
   }
   if (parsed.options.help) {

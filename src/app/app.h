@@ -4,13 +4,15 @@
 // only the engine.
 //
 // Exit codes: 0 done, 1 a failed expect or a failure to start, 2 a bad
-// script or an unknown scene.
+// script, an unknown scene or a missing folder to write into; 128 + the
+// signal's number when Ctrl-C or SIGTERM stopped the run (130, 143).
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "app/options.h"
+#include "app/script.h"
 #include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/prefs.h"
@@ -38,8 +40,8 @@ struct AppHooks {
   std::function<void(engine::Engine&)> onEscape;
   // The game area's new size in pixels, after every change (and once at start).
   std::function<void(engine::Vec2)> onScreenSize;
-  // `set FIELD VALUE` in scripts.
-  std::map<std::string, std::function<void(int)>> setters;
+  // `set FIELD VALUE` in scripts, with the values each field takes.
+  ScriptSetters setters;
 };
 
 // `firstScene` empty: the table's first scene by name. An empty table runs

@@ -10,7 +10,10 @@
 #include "game/core/ui_manager.h"
 #include "platform/analytics_local.h"
 #include "platform/device_services_desktop.h"
+#include "game/progression/level_routes.h"
 #include "scenes/scene_table.h"
+#include "scenes/sprites_data.h"
+#include "scenes/ambulance_prefab.h"
 
 namespace app {
 namespace {
@@ -72,12 +75,14 @@ AppHooks DefaultHooks() {
   // Opens the pause panel in scenes that have one; elsewhere nothing happens.
   hooks.onEscape = [](engine::Engine& engine) { game::OnEscapePressed(engine); };
   auto gm = []() -> game::GameManager& { return game::GameManager::Instance(); };
+  // The values the game has something for: a level, an ambulance of every
+  // scene's list, a siren and tyre picture of the shared lists.
   hooks.setters = {
-      {"selectedLevel", [gm](int v) { gm().selectedLevel = v; }},
-      {"selAmbulance", [gm](int v) { gm().selAmbulance = v; }},
-      {"selSiren", [gm](int v) { gm().selSiren = v; }},
-      {"selTyres", [gm](int v) { gm().selTyres = v; }},
-      {"hasUsedCustomSirenNTyres", [gm](int v) { gm().hasUsedCustomSirenNTyres = v != 0; }},
+      {"selectedLevel", {[gm](int v) { gm().selectedLevel = v; }, 0, game::kLevelCount - 1}},
+      {"selAmbulance", {[gm](int v) { gm().selAmbulance = v; }, 0, scenes::kAmbulanceCount - 1}},
+      {"selSiren", {[gm](int v) { gm().selSiren = v; }, 0, static_cast<int>(scenes::SirenSpriteList().size()) - 1}},
+      {"selTyres", {[gm](int v) { gm().selTyres = v; }, 0, static_cast<int>(scenes::TyreSpriteList().size()) - 1}},
+      {"hasUsedCustomSirenNTyres", {[gm](int v) { gm().hasUsedCustomSirenNTyres = v != 0; }, 0, 1}},
   };
   return hooks;
 }

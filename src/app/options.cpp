@@ -34,11 +34,25 @@ bool ParseSide(std::string_view text, int& out) {
   return true;
 }
 
-const std::set<std::string_view> kFlags = {"--headless", "--fullscreen", "--help", "-h"};
+const std::set<std::string_view> kFlags = {"--headless", "--fullscreen", "--verbose", "--help", "-h"};
 const std::set<std::string_view> kValued = {"--data-dir", "--seed",     "--scene",    "--script", "--for",
                                             "--screenshot", "--at",     "--size",     "--log",    "--shot-dir"};
 
 }  // namespace
+
+std::string Shortened(std::string_view text, size_t limit) {
+  std::string out;
+  size_t i = 0;
+  // Past the limit only to finish a UTF-8 sequence, never to split one.
+  for (; i < text.size() && (out.size() < limit || (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    out += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+  }
+  if (i < text.size()) out += "...";
+  return out;
+}
+
+std::string Quoted(std::string_view text, size_t limit) { return "\"" + Shortened(text, limit) + "\""; }
 
 std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
   const size_t x = text.find_first_of("xX");
@@ -83,17 +97,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         value = args[++i];
       }
     } else if (name.rfind("-", 0) == 0) {
-      return fail("unknown option " + name);
+      return fail("unknown option " + Quoted(name));
     } else {
-      return fail("unexpected argument \"" + name + "\"");
+      return fail("unexpected argument " + Quoted(name));
     }
     if (!seen.insert(name).second) return fail(name + " is given twice");
+    // From here `name` is one of the known options: only values need quoting.
 
     const std::string v = value.value_or("");
     if (name == "--headless") {
       o.headless = true;
     } else if (name == "--fullscreen") {
       o.fullscreen = true;
+    } else if (name == "--verbose") {
+      o.verbose = true;
     } else if (name == "--data-dir" || name == "--scene" || name == "--script" || name == "--log" ||
                name == "--shot-dir") {
       if (v.empty()) return fail(name + " needs a value");
@@ -104,19 +121,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (name == "--shot-dir") o.shotDir = v;
     } else if (name == "--seed") {
       uint32_t seed = 0;
-      if (!ParseSeed(v, seed)) return fail("--seed wants a whole number from 0 to 4294967295, not \"" + v + "\"");
+      if (!ParseSeed(v, seed)) return fail("--seed wants a whole number from 0 to 4294967295, not " + Quoted(v));
       o.seed = seed;
     } else if (name == "--for" || name == "--at") {
       double s = 0;
-      if (!ParseSeconds(v, s)) return fail(name + " wants seconds (0 or more), not \"" + v + "\"");
+      if (!ParseSeconds(v, s)) return fail(name + " wants seconds (0 or more), not " + Quoted(v));
       if (name == "--for") o.forSeconds = s;
       else o.screenshotAt = s;
     } else if (name == "--screenshot") {
-      if (!HasPngExtension(v)) return fail("--screenshot wants a file name ending in .png, not \"" + v + "\"");
+      if (!HasPngExtension(v)) return fail("--screenshot wants a file name ending in .png, not " + Quoted(v));
       o.screenshotFile = v;
     } else if (name == "--size") {
       const auto size = ParseSize(v);
-      if (!size) return fail("--size wants WIDTHxHEIGHT with sides from 64 to 16384, not \"" + v + "\"");
+      if (!size) return fail("--size wants WIDTHxHEIGHT with sides from 64 to 16384, not " + Quoted(v));
       o.width = size->first;
       o.height = size->second;
     }
@@ -148,6 +165,7 @@ std::string UsageText(std::string_view program) {
          "  --at SECONDS          when the screenshot is taken (default 0)\n"
          "  --shot-dir DIR        where a script's `shot` lines save (default: the current folder)\n"
          "  --log FILE            write the run's log as JSON lines\n"
+         "  --verbose             show the log's diagnostic lines on the console too\n"
          "  --help                show this text\n"
          "\n"
          "Script lines: wait S | tap REF | drag REF to REF [over S] | press REF | move-to REF [over S]\n"

@@ -13,6 +13,9 @@ struct Options {
   bool headless = false;
   bool fullscreen = false;
   bool help = false;
+  // Diagnostic lines (analytics chatter and the like) on the console too;
+  // without it they go only to the log.
+  bool verbose = false;
   // Stored keys and logs; empty: SDL's preference folder for the game.
   std::string dataDir;
   // Empty: 1 headless (runs repeat exactly), a fresh one in the window.
@@ -49,6 +52,12 @@ std::string UsageText(std::string_view program = "ambulance-crew");
 
 // "1280x720" -> {1280, 720}; sides from 64 to 16384 pixels.
 std::optional<std::pair<int, int>> ParseSize(std::string_view text);
+
+// Outside input quoted for a message: in double quotes, control characters
+// shown as '?', cut to about `limit` bytes (never inside a UTF-8 sequence).
+std::string Quoted(std::string_view text, size_t limit = 40);
+// The same without the quotes.
+std::string Shortened(std::string_view text, size_t limit);
 
 // True when `path` ends in ".png", in any case.
 bool HasPngExtension(std::string_view path);

@@ -97,15 +97,30 @@ constexpr Grammar kOps[] = {
     {"call", ScriptOp::Call},          {"set", ScriptOp::Set},
     {"pref", ScriptOp::Pref},          {"expect-scene", ScriptOp::ExpectScene},
     {"expect-pref", ScriptOp::ExpectPref}, {"expect-event", ScriptOp::ExpectEvent},
-    {"shot", ScriptOp::Shot},
+    {"shot", ScriptOp::Shot},          {"key", ScriptOp::Key},
 };
 
 }  // namespace
+
+const std::vector<std::string>& ScriptKeys() {
+  static const std::vector<std::string> keys = {"esc", "back", "f11"};
+  return keys;
+}
 
 const std::vector<std::string>& SettableFields() {
   static const std::vector<std::string> fields = {"selectedLevel", "selAmbulance", "selSiren", "selTyres",
                                                   "hasUsedCustomSirenNTyres"};
   return fields;
+}
+
+std::string SetProblem(const ScriptCommand& c, const ScriptSetters& setters) {
+  const auto it = setters.find(c.name);
+  if (it == setters.end() || !it->second.set) return "this build has no setter for " + c.name;
+  const ScriptSetter& s = it->second;
+  if (c.value < s.min || c.value > s.max)
+    return c.name + " goes from " + std::to_string(s.min) + " to " + std::to_string(s.max) + ", not " +
+           std::to_string(c.value);
+  return {};
 }
 
 bool IsValidRef(std::string_view ref) {
@@ -160,7 +175,7 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view rawLine, int lineN
   c.line = lineNumber;
   c.source = std::string(line);
   const auto* g = std::find_if(std::begin(kOps), std::end(kOps), [&](const Grammar& g) { return g.word == w[0]; });
-  if (g == std::end(kOps)) return fail("unknown command \"" + w[0] + "\"");
+  if (g == std::end(kOps)) return fail("unknown command " + Quoted(w[0]));
   c.op = g->op;
   const size_t n = w.size() - 1;  // arguments
   auto wantRef = [&](const std::string& ref, std::string& out) {
@@ -181,16 +196,16 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view rawLine, int lineN
     case ScriptOp::Tap:
     case ScriptOp::Press:
       if (n != 1) return fail(w[0] + " wants one object: " + w[0] + " PlayButton");
-      if (!wantRef(w[1], c.ref)) return fail("\"" + w[1] + "\" is not an object reference");
+      if (!wantRef(w[1], c.ref)) return fail(Quoted(w[1]) + " is not an object reference");
       break;
     case ScriptOp::MoveTo:
       if (n < 1 || !over(2, kDefaultMoveSeconds)) return fail("move-to wants: move-to REF [over S]");
-      if (!wantRef(w[1], c.ref)) return fail("\"" + w[1] + "\" is not an object reference");
+      if (!wantRef(w[1], c.ref)) return fail(Quoted(w[1]) + " is not an object reference");
       break;
     case ScriptOp::Drag:
       if (n < 3 || w[2] != "to" || !over(4, kDefaultDragSeconds)) return fail("drag wants: drag REF to REF [over S]");
-      if (!wantRef(w[1], c.ref)) return fail("\"" + w[1] + "\" is not an object reference");
-      if (!wantRef(w[3], c.toRef)) return fail("\"" + w[3] + "\" is not an object reference");
+      if (!wantRef(w[1], c.ref)) return fail(Quoted(w[1]) + " is not an object reference");
+      if (!wantRef(w[3], c.toRef)) return fail(Quoted(w[3]) + " is not an object reference");
       break;
     case ScriptOp::Release:
       if (n != 0) return fail("release takes nothing more");
@@ -199,7 +214,7 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view rawLine, int lineN
       if (n < 1 || n > 2 || !SplitDotted(w[1], c.name, c.operation)) return fail("call wants: call Class.Operation [int]");
       if (n == 2) {
         int v = 0;
-        if (!ParseInt(w[2], v)) return fail("call's argument must be a whole number, not \"" + w[2] + "\"");
+        if (!ParseInt(w[2], v)) return fail("call's argument must be a whole number, not " + Quoted(w[2]));
         c.intArg = v;
       }
       break;
@@ -208,16 +223,16 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view rawLine, int lineN
       if (n != 2) return fail("set wants: set FIELD VALUE");
       const auto& fields = SettableFields();
       if (std::find(fields.begin(), fields.end(), w[1]) == fields.end())
-        return fail("set knows selectedLevel, selAmbulance, selSiren, selTyres and hasUsedCustomSirenNTyres, not \"" +
-                    w[1] + "\"");
-      if (!ParseInt(w[2], c.value)) return fail("set's value must be a whole number, not \"" + w[2] + "\"");
+        return fail("set knows selectedLevel, selAmbulance, selSiren, selTyres and hasUsedCustomSirenNTyres, not " +
+                    Quoted(w[1]));
+      if (!ParseInt(w[2], c.value)) return fail("set's value must be a whole number, not " + Quoted(w[2]));
       c.name = w[1];
       break;
     }
     case ScriptOp::Pref:
     case ScriptOp::ExpectPref:
       if (n != 2 || w[1].empty()) return fail(w[0] + " wants: " + w[0] + " KEY VALUE");
-      if (!ParseInt(w[2], c.value)) return fail(w[0] + "'s value must be a whole number, not \"" + w[2] + "\"");
+      if (!ParseInt(w[2], c.value)) return fail(w[0] + "'s value must be a whole number, not " + Quoted(w[2]));
       c.name = w[1];
       break;
     case ScriptOp::ExpectScene:
@@ -232,6 +247,13 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view rawLine, int lineN
         rest = rest.substr(1, rest.size() - 2);
       if (rest.empty()) return fail("expect-event wants the text to look for");
       c.name = std::string(rest);
+      break;
+    }
+    case ScriptOp::Key: {
+      const auto& keys = ScriptKeys();
+      if (n != 1 || std::find(keys.begin(), keys.end(), w[1]) == keys.end())
+        return fail("key wants one of esc, back or f11" + (n == 1 ? ", not " + Quoted(w[1]) : std::string()));
+      c.name = w[1];
       break;
     }
     case ScriptOp::Shot:

@@ -11,11 +11,17 @@
 //   pref KEY VALUE               writes a stored key
 //   expect-scene NAME / expect-pref KEY VALUE / expect-event TEXT
 //   shot FILE.png                saves a picture (a plain relative path)
+//   key NAME                     presses a key: esc, back (a phone's back key) or f11
+//
+// `set` and `pref` lines before any other line apply before the first scene
+// starts, so the scene's start sees them.
 //
 // REF is a path of object names from the scene root joined by "/", a unique
 // object name, or @Class.field / @Class.field[i]. A name with spaces goes in
 // double quotes. The whole script is checked before it runs, so a typo on the
 // last line fails at once instead of after a minute of play.
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +30,7 @@
 namespace app {
 
 enum class ScriptOp {
-  Wait, Tap, Drag, Press, MoveTo, Release, Call, Set, Pref, ExpectScene, ExpectPref, ExpectEvent, Shot,
+  Wait, Tap, Drag, Press, MoveTo, Release, Call, Set, Pref, ExpectScene, ExpectPref, ExpectEvent, Shot, Key,
 };
 
 struct ScriptCommand {
@@ -35,7 +41,8 @@ struct ScriptCommand {
   std::string toRef;     // drag (to)
   double seconds = 0;    // wait; the length of a drag or move-to
   // call: the class; set: the field; pref/expect-pref: the key;
-  // expect-scene: the scene; expect-event: the text; shot: the file.
+  // expect-scene: the scene; expect-event: the text; shot: the file;
+  // key: the key's name.
   std::string name;
   std::string operation;      // call
   std::optional<int> intArg;  // call
@@ -49,8 +56,22 @@ struct ParsedScript {
   bool ok() const { return errors.empty(); }
 };
 
+// What `set FIELD VALUE` reaches: the game's setter and the values it knows.
+struct ScriptSetter {
+  std::function<void(int)> set;
+  int min = 0;
+  int max = 0;
+};
+using ScriptSetters = std::map<std::string, ScriptSetter>;
+
+// What is wrong with a `set` line for these setters; empty when nothing is.
+std::string SetProblem(const ScriptCommand& c, const ScriptSetters& setters);
+
 constexpr double kDefaultDragSeconds = 0.5;
 constexpr double kDefaultMoveSeconds = 0.3;
+
+// The keys `key` may press.
+const std::vector<std::string>& ScriptKeys();
 
 // The game-state fields `set` may name.
 const std::vector<std::string>& SettableFields();

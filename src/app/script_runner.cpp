@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/json_log.h"
+#include "app/options.h"
 #include "engine/field_lookup.h"
 #include "engine/pointer_input.h"
 #include "engine/scene.h"
@@ -55,19 +56,27 @@ void ScriptRunner::Update(float dt) {
   }
 }
 
+void ScriptRunner::RunLeadingSettings() {
+  while (!finished_ && !action_ && next_ < commands_.size() &&
+         (commands_[next_].op == ScriptOp::Set || commands_[next_].op == ScriptOp::Pref)) {
+    current_ = &commands_[next_++];
+    if (!Start(*current_)) finished_ = true;
+  }
+}
+
 void ScriptRunner::Report(const std::string& message) const {
   if (hooks_.report) hooks_.report(message);
   else std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 void ScriptRunner::Fail(const ScriptCommand& c, const std::string& message) {
-  const std::string text = "line " + std::to_string(c.line) + ": " + c.source + ": " + message;
+  const std::string text = "line " + std::to_string(c.line) + ": " + Shortened(c.source, 80) + ": " + message;
   failures_.push_back(text);
   Report("script: FAILED " + text);
 }
 
 void ScriptRunner::Stop(const ScriptCommand& c, const std::string& message) {
-  error_ = "line " + std::to_string(c.line) + ": " + c.source + ": " + message;
+  error_ = "line " + std::to_string(c.line) + ": " + Shortened(c.source, 80) + ": " + message;
   Report("script: " + error_);
 }
 
@@ -90,8 +99,12 @@ void ScriptRunner::Lift() {
 engine::GameObject* ScriptRunner::Resolve(const std::string& ref, std::string* why) const {
   const auto scenes = Scenes(engine_);
   if (ref[0] == '@') {
+    // The first scene that has the class answers, so its error is the one told.
+    const std::string_view body = std::string_view(ref).substr(1);
+    const std::string_view cls = body.substr(0, body.find('.'));
     for (engine::Scene* s : scenes)
-      if (engine::GameObject* o = engine::ResolveFieldReference(*s, std::string_view(ref).substr(1), why)) return o;
+      if (engine::FindComponentByClassName(*s, cls)) return engine::ResolveFieldReference(*s, body, why);
+    *why = "no " + std::string(cls) + " in the scene";
     return nullptr;
   }
   if (ref.find('/') != std::string::npos) {
@@ -193,18 +206,32 @@ bool ScriptRunner::Start(const ScriptCommand& c) {
         Stop(c, c.name + "." + c.operation + (op->takesInt ? " wants a whole number" : " takes no argument"));
         return false;
       }
+      if (c.intArg && (*c.intArg < op->minArg || *c.intArg > op->maxArg)) {
+        Stop(c, c.name + "." + c.operation +
+                    (op->maxArg < op->minArg ? " has nothing to choose from here"
+                                             : " takes " + std::to_string(op->minArg) + " to " +
+                                                   std::to_string(op->maxArg)) +
+                    ", not " + std::to_string(*c.intArg));
+        return false;
+      }
       op->call(c.intArg.value_or(0));
       return true;
     }
     case ScriptOp::Set: {
-      auto it = hooks_.setters.find(c.name);
-      if (it == hooks_.setters.end() || !it->second) {
-        Stop(c, "this build has no setter for " + c.name);
+      if (const std::string problem = SetProblem(c, hooks_.setters); !problem.empty()) {
+        Stop(c, problem);
         return false;
       }
-      it->second(c.value);
+      hooks_.setters.at(c.name).set(c.value);
       return true;
     }
+    case ScriptOp::Key:
+      if (!hooks_.key) {
+        Stop(c, "this run has no keys to press");
+        return false;
+      }
+      hooks_.key(c.name);
+      return true;
     case ScriptOp::Pref:
     case ScriptOp::ExpectPref: {
       if (!hooks_.prefs) {

@@ -26,8 +26,11 @@ namespace app {
 
 struct ScriptHooks {
   engine::PreferenceStore* prefs = nullptr;
-  // `set FIELD VALUE`: one setter per game-state field, filled by the game.
-  std::map<std::string, std::function<void(int)>> setters;
+  // `set FIELD VALUE`: one setter per game-state field, filled by the game,
+  // with the values each field may take.
+  ScriptSetters setters;
+  // `key NAME` (esc, back, f11).
+  std::function<void(const std::string& key)> key;
   // `shot FILE`: saves a picture of the game; false with `error` set on failure.
   std::function<bool(const std::string& file, std::string* error)> shot;
   // Where messages go (failed expects, errors); stderr when empty.
@@ -45,6 +48,10 @@ class ScriptRunner {
   ScriptRunner& operator=(const ScriptRunner&) = delete;
 
   void Update(float dt);
+  // Runs the `set` and `pref` lines that come before any other line, at once:
+  // the app calls it before the first scene loads, so the scene's start sees
+  // them. Update() goes on from the first other line.
+  void RunLeadingSettings();
 
   bool finished() const { return finished_; }
   // 0 while all is well, 1 after a failed expect, 2 after a run-time error.

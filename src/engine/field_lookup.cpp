@@ -75,7 +75,12 @@ GameObject* ResolveFieldReference(const Scene& scene, std::string_view ref, std:
     return fail(std::string(cls) + " has no reference field " + std::string(field));
   if (f->kind == FieldKind::Ref && index > 0) return fail(std::string(field) + " is not a list");
   const size_t i = index < 0 ? 0 : static_cast<size_t>(index);
-  if (i >= f->count()) return fail("index out of range");
+  if (i >= f->count()) {
+    const size_t n = f->count();
+    return fail("index out of range: " + std::string(cls) + "." + std::string(field) + " has " + std::to_string(n) +
+                (n == 1 ? " entry" : " entries") + (n ? " (0 to " + std::to_string(n - 1) + ")" : std::string()) +
+                ", not [" + std::to_string(i) + "]");
+  }
   GameObject* o = ObjectOf(f->get(i));
   if (!o) return fail(std::string(cls) + "." + std::string(field) + " is unset");
   return o;

@@ -30,6 +30,11 @@ struct OperationInfo {
   std::string name;
   bool takesInt = false;
   std::function<void(int)> call;
+  // The numbers the operation accepts; a script's number outside them is
+  // refused before the call. Without a range the game states, a small one.
+  int minArg = 0;
+  int maxArg = kDefaultMaxArg;
+  static constexpr int kDefaultMaxArg = 9999;
 };
 
 class Fields {
@@ -39,6 +44,10 @@ class Fields {
   }
   void AddOperation(std::string name, std::function<void(int)> fn) {
     operations_.push_back({std::move(name), true, std::move(fn)});
+  }
+  // `lo` to `hi`, both included; hi < lo means no number is right (an empty list).
+  void AddOperation(std::string name, std::function<void(int)> fn, int lo, int hi) {
+    operations_.push_back({std::move(name), true, std::move(fn), lo, hi});
   }
   const std::vector<OperationInfo>& Operations() const { return operations_; }
   const OperationInfo* FindOperation(std::string_view name) const {

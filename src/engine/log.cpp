@@ -10,23 +10,30 @@ struct LogState {
   std::vector<LogSink*> sinks;
   std::function<double()> now;
   bool echo = true;
+  bool echoDiagnostics = true;
 };
+
 
 LogState& State() {
   static LogState state;
   return state;
 }
 
-}  // namespace
-
-void Log::Line(std::string_view text) {
+void Write(std::string_view text, bool notice) {
   auto& s = State();
-  const double t = Now();
-  if (s.echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  const double t = Log::Now();
+  if (s.echo && (notice || s.echoDiagnostics))
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   // Copy: a sink may remove itself while being told.
   const auto sinks = s.sinks;
   for (LogSink* sink : sinks) sink->OnLine(text, t);
 }
+
+}  // namespace
+
+void Log::Line(std::string_view text) { Write(text, false); }
+
+void Log::Notice(std::string_view text) { Write(text, true); }
 
 void Log::Event(nlohmann::json event) {
   event["t"] = Now();
@@ -49,6 +56,8 @@ void Log::RemoveSink(LogSink* sink) {
 }
 
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+
+void Log::SetEchoDiagnostics(bool echo) { State().echoDiagnostics = echo; }
 
 LogCapture::LogCapture() { Log::AddSink(this); }
 LogCapture::~LogCapture() { Log::RemoveSink(this); }

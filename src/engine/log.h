@@ -25,6 +25,10 @@ class LogSink {
 class Log {
  public:
   static void Line(std::string_view text);
+  // A plain line like any other in the log, for what the player should hear
+  // about even when the console is quiet: stored keys that could not be read
+  // or kept, a level that ends early in this build.
+  static void Notice(std::string_view text);
   // Adds "t" and hands the object to every sink.
   static void Event(nlohmann::json event);
   // Unscaled seconds since the app started; the engine installs its clock.
@@ -34,6 +38,9 @@ class Log {
   static void RemoveSink(LogSink* sink);
   // Lines also go to stderr unless silenced (tests silence them).
   static void SetEchoToStderr(bool echo);
+  // With false, only notices reach stderr; the other lines still reach every
+  // sink. The app starts quiet unless asked to be verbose.
+  static void SetEchoDiagnostics(bool echo);
 };
 
 // Records everything logged while it lives; handy in tests.

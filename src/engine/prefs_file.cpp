@@ -96,16 +96,13 @@ ReadResult ReadStore(const std::filesystem::path& path) {
 std::string ShortKey(std::string_view key) {
   constexpr size_t kMax = 32;
   std::string out;
-  for (size_t i = 0; i < key.size() && out.size() < kMax; ++i) {
+  size_t i = 0;
+  // Past the limit only to finish a UTF-8 sequence, never to split one.
+  for (; i < key.size() && (out.size() < kMax || (static_cast<unsigned char>(key[i]) & 0xC0) == 0x80); ++i) {
     const auto c = static_cast<unsigned char>(key[i]);
     out += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
   }
-  if (out.size() < key.size()) {
-    // Never end inside a UTF-8 sequence.
-    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
-    if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
-    out += "...";
-  }
+  if (i < key.size()) out += "...";
   return "\"" + out + "\"";
 }
 
@@ -165,9 +162,19 @@ bool CreateOwnerOnlyFolders(const std::filesystem::path& dir) {
 }  // namespace
 
 FilePreferenceStore::FilePreferenceStore(std::filesystem::path dataDir) : dir_(std::move(dataDir)) {
-  if (!CreateOwnerOnlyFolders(dir_))
-    Log::Line("Preferences: cannot create the data folder (" + ErrnoText() + ")");
-  Load();
+  // No folder: the keys live in memory; whoever chose that says so.
+  inMemoryOnly_ = dir_.empty();
+  if (!inMemoryOnly_) {
+    std::error_code ec;
+    const bool made = CreateOwnerOnlyFolders(dir_);
+    const std::string why = made ? "it is not a folder" : ErrnoText();
+    if (!made || !std::filesystem::is_directory(dir_, ec)) {
+      Log::Notice("Preferences: cannot use the data folder " + dir_.string() + " (" + why +
+                  "); the stored keys stay in memory for this run");
+      inMemoryOnly_ = true;
+    }
+  }
+  if (!inMemoryOnly_) Load();
   writer_ = std::thread([this] { WriterLoop(); });
 }
 
@@ -224,7 +231,7 @@ void FilePreferenceStore::Load() {
     const std::string kept = values_.empty()          ? "; it held no other key"
                              : values_.size() == 1 ? " and kept the other key"
                                                    : " and kept the other " + std::to_string(values_.size()) + " keys";
-    Log::Line("Preferences: " + file + " " + DroppedText(main.dropped) + kept + SetAside(kFileName, main.text));
+    Log::Notice("Preferences: " + file + " " + DroppedText(main.dropped) + kept + SetAside(kFileName, main.text));
     return;
   }
   const std::string mainAside = main.damaged ? SetAside(kFileName, main.text) : "";
@@ -235,7 +242,7 @@ void FilePreferenceStore::Load() {
     std::string line = "Preferences: " + file + " is " + main.problem + "; loaded the backup";
     if (!backup.dropped.empty())
       line += ", which " + DroppedText(backup.dropped) + SetAside(kBackupName, backup.text);
-    Log::Line(line + mainAside);
+    Log::Notice(line + mainAside);
     return;
   }
   loadedFrom_ = PrefsSource::Defaults;
@@ -244,7 +251,7 @@ void FilePreferenceStore::Load() {
     return;
   }
   const std::string backupAside = backup.damaged ? SetAside(kBackupName, backup.text) : "";
-  Log::Line("Preferences: " + file + " is " + main.problem + " and " + backupName + " is " + backup.problem +
+  Log::Notice("Preferences: " + file + " is " + main.problem + " and " + backupName + " is " + backup.problem +
             "; starting with defaults" + mainAside + backupAside);
 }
 
@@ -274,6 +281,7 @@ void FilePreferenceStore::Store(std::string_view key, int32_t value) {
   // backup the keys as they were just before them.
   Job job{values_, {}};
   values_.insert_or_assign(std::string(key), value);
+  if (inMemoryOnly_) return;
   job.after = values_;
   pending_ = std::move(job);
   fileCurrent_ = true;
@@ -302,26 +310,33 @@ bool FilePreferenceStore::Persist(const Job& job) {
   // The backup is refreshed before the file is replaced. Both only ever change
   // by renaming a complete, synced temp file, so whenever the file is bad or
   // missing the backup holds the keys as they were before this write.
-  std::string error;
-  if (!WriteAtomically(kBackupName, Serialize(job.before), error))
-    Note("Preferences: could not refresh the backup: " + error);
+  std::string backupError, error;
+  const bool backupFresh = WriteAtomically(kBackupName, Serialize(job.before), backupError);
   const bool ok = WriteAtomically(kFileName, Serialize(job.after), error);
-  if (!ok) Note("Preferences: could not save: " + error);
+  if (!backupFresh && ok) Note("Preferences: could not refresh the backup: " + backupError);
+  // Said once, not at every write, until a write gets through again.
+  if (!ok && !saveFailing_)
+    Note("Preferences: could not save: " + error + "; the stored keys stay in memory until a write succeeds",
+         /*notice=*/true);
+  saveFailing_ = !ok;
   return ok;
 }
 
-void FilePreferenceStore::Note(std::string line) {
+void FilePreferenceStore::Note(std::string line, bool notice) {
   std::lock_guard lock(mutex_);
-  notes_.push_back(std::move(line));
+  notes_.emplace_back(notice, std::move(line));
 }
 
 void FilePreferenceStore::PostNotes() {
-  std::vector<std::string> notes;
+  std::vector<std::pair<bool, std::string>> notes;
   {
     std::lock_guard lock(mutex_);
     notes.swap(notes_);
   }
-  for (const std::string& line : notes) Log::Line(line);
+  for (const auto& [notice, line] : notes) {
+    if (notice) Log::Notice(line);
+    else Log::Line(line);
+  }
 }
 
 bool FilePreferenceStore::WriteAtomically(std::string_view name, const std::string& contents,

@@ -38,6 +38,7 @@ class FilePreferenceStore : public PreferenceStore {
   static constexpr std::string_view kDamagedSuffix = ".damaged";
 
   // Creates the folder (owner only) if it is missing and loads what is there.
+  // An empty path, or a folder that cannot be made, keeps the keys in memory.
   explicit FilePreferenceStore(std::filesystem::path dataDir);
   ~FilePreferenceStore() override;
   FilePreferenceStore(const FilePreferenceStore&) = delete;
@@ -78,7 +79,8 @@ class FilePreferenceStore : public PreferenceStore {
   bool Persist(const Job& job);
   bool WriteAtomically(std::string_view name, const std::string& contents, std::string& error);
   void Step(std::string_view name, std::string_view step) const;
-  void Note(std::string line);  // writer thread: a log line for the game thread
+  // Writer thread: a log line (or a notice) for the game thread.
+  void Note(std::string line, bool notice = false);
   void PostNotes();             // logs the writer's lines here
 
   std::filesystem::path dir_;
@@ -87,6 +89,7 @@ class FilePreferenceStore : public PreferenceStore {
   // True while the main file holds exactly `values_`, or will once the
   // queued write is done.
   bool fileCurrent_ = false;
+  bool inMemoryOnly_ = false;
 
   // Shared with the writer thread, under `mutex_`.
   std::mutex mutex_;
@@ -96,9 +99,10 @@ class FilePreferenceStore : public PreferenceStore {
   bool writing_ = false;
   bool lastWriteFailed_ = false;
   bool stopping_ = false;
-  std::vector<std::string> notes_;
+  std::vector<std::pair<bool, std::string>> notes_;  // (a notice, the line)
   std::function<void(std::string_view)> stepHook_;  // read by the writer while it writes
   std::thread writer_;
+  bool saveFailing_ = false;  // the writer's own
 };
 
 }  // namespace engine

@@ -56,7 +56,7 @@ TEST(AppOptions, GoodCommandLines) {
 
 TEST(AppOptions, BadCommandLinesSayWhy) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--bogus"}, "unknown option --bogus"},
+      {{"--bogus"}, "unknown option \"--bogus\""},
       {{"stray"}, "unexpected argument"},
       {{"--seed"}, "--seed needs a value"},
       {{"--seed", "-1"}, "--seed wants"},

@@ -1,11 +1,13 @@
 // The whole app, headless, through RunApp: screenshots, scripts, the log file.
 #include "app/app.h"
+#include "app/default_scenes.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -45,6 +47,7 @@ class AppRun : public ::testing::Test {
 
 TEST_F(AppRun, ScreenshotIsTheRightSizeAndShowsAPicture) {
   app::Options o = Headless();
+  std::filesystem::create_directory(dir / "shots");
   o.screenshotFile = (dir / "shots/demo.png").string();
   o.screenshotAt = 0.5;
   ASSERT_EQ(app::RunApp(o, {}, ""), 0);
@@ -151,9 +154,118 @@ TEST_F(AppRun, HooksRunAroundTheGameAndFeedTheScriptSetters) {
   };
   hooks.onStop = [&](app::AppContext&) { calls.push_back("stop"); };
   hooks.onScreenSize = [&](engine::Vec2 s) { calls.push_back("size " + std::to_string(static_cast<int>(s.x))); };
-  hooks.setters["selectedLevel"] = [&](int v) { calls.push_back("level " + std::to_string(v)); };
+  hooks.setters["selectedLevel"] = {[&](int v) { calls.push_back("level " + std::to_string(v)); }, 0, 2};
   EXPECT_EQ(app::RunApp(o, {}, "", hooks), 0);
   EXPECT_EQ(calls, (std::vector<std::string>{"start 0", "size 640", "level 2", "stop"}));
+}
+
+TEST_F(AppRun, SetAndPrefLinesAtTheTopComeBeforeTheFirstScene) {
+  Write(dir / "s.txt", "# the state to start in\nset selectedLevel 2\npref sounds 1\nwait 0.1\nset selectedLevel 1\n");
+  app::Options o = Headless();
+  o.scriptFile = (dir / "s.txt").string();
+  app::AppHooks hooks;
+  int level = 0;
+  hooks.setters["selectedLevel"] = {[&](int v) { level = v; }, 0, 2};
+  engine::PreferenceStore* prefs = nullptr;
+  hooks.onStart = [&](app::AppContext& c) { prefs = &c.prefs; };
+  engine::SceneTable scenes;
+  std::vector<std::string> seen;
+  scenes.Add("First", [&](engine::Scene&) {
+    seen.push_back("level " + std::to_string(level) + ", sounds " + std::to_string(prefs->GetInt("sounds", 0)));
+  });
+  EXPECT_EQ(app::RunApp(o, scenes, "First", hooks), 0);
+  EXPECT_EQ(seen, std::vector<std::string>{"level 2, sounds 1"});
+  EXPECT_EQ(level, 1);  // a later set waits for its turn
+}
+
+TEST_F(AppRun, ASceneStartedByNameReportsTheLevelTheScriptSets) {
+  Write(dir / "s.txt",
+        "set selectedLevel 2\nwait 0.1\nexpect-event \"name\":\"Level_3_4Treatment\",\"status\":\"start\"\n");
+  app::Options o = Headless();
+  o.scriptFile = (dir / "s.txt").string();
+  o.scene = "BoyHospital";
+  EXPECT_EQ(app::RunApp(o, app::DefaultScenes(), app::DefaultFirstScene(), app::DefaultHooks()), 0);
+}
+
+TEST_F(AppRun, KeyLinesPressEscAndBackLikeTheKeyboard) {
+  // The pause panel's Continue button can be tapped only while the panel shows.
+  const std::pair<std::string, int> cases[] = {
+      {"key esc\ntap UiChrome/PausePanel/ContinueBtn\n", 0},
+      {"key back\ntap UiChrome/PausePanel/ContinueBtn\n", 0},
+      {"key esc\nkey back\ntap UiChrome/PausePanel/ContinueBtn\n", 2},
+      {"key f11\nkey esc\nkey esc\nkey esc\ntap UiChrome/PausePanel/ContinueBtn\n", 0},
+  };
+  for (const auto& [text, code] : cases) {
+    Write(dir / "s.txt", "wait 0.5\n" + text);
+    app::Options o = Headless();
+    o.scriptFile = (dir / "s.txt").string();
+    o.scene = "BoyHospital";
+    EXPECT_EQ(app::RunApp(o, app::DefaultScenes(), app::DefaultFirstScene(), app::DefaultHooks()), code) << text;
+  }
+}
+
+// Runs with HOME and XDG_DATA_HOME as given and the current folder in the
+// test's folder; puts all three back afterwards.
+class AppDataFolder : public AppRun {
+ protected:
+  AppDataFolder() : oldCwd_(std::filesystem::current_path()) {
+    for (const char* name : {"HOME", "XDG_DATA_HOME"})
+      if (const char* v = std::getenv(name)) oldEnv_.emplace_back(name, v);
+    std::filesystem::create_directory(dir / "cwd");
+    std::filesystem::current_path(dir / "cwd");
+  }
+  ~AppDataFolder() override {
+    std::filesystem::current_path(oldCwd_);
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    for (const auto& [name, value] : oldEnv_) ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::filesystem::path oldCwd_;
+  std::vector<std::pair<std::string, std::string>> oldEnv_;
+};
+
+TEST_F(AppDataFolder, KeysGoToTheUsersDataFolderOrStayInMemoryNeverInTheCurrentFolder) {
+  Write(dir / "file", "not a folder");
+  Write(dir / "s.txt", "pref sounds 1\nwait 0.1\nexpect-pref sounds 1\n");
+  struct Case {
+    const char* name;
+    std::string home, xdg;  // empty: unset
+    std::string keysAt;     // empty: nowhere
+  };
+  const Case cases[] = {
+      {"HomeUnwritableXdgGood", (dir / "file").string(), (dir / "xdg").string(),
+       (dir / "xdg/ambulance-crew/prefs.json").string()},
+      {"HomeGoodNoXdg", (dir / "home").string(), "", (dir / "home/.local/share/ambulance-crew/prefs.json").string()},
+      {"NeitherUsable", (dir / "file").string(), (dir / "file/below").string(), ""},
+      {"NoHomeAtAll", "", "", ""},
+  };
+  std::filesystem::create_directory(dir / "home");
+  std::filesystem::create_directory(dir / "xdg");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    if (!c.home.empty()) ::setenv("HOME", c.home.c_str(), 1);
+    if (!c.xdg.empty()) ::setenv("XDG_DATA_HOME", c.xdg.c_str(), 1);
+    app::Options o = Headless();
+    o.dataDir.clear();
+    o.scriptFile = (dir / "s.txt").string();
+    engine::Log::SetEchoToStderr(true);
+    testing::internal::CaptureStderr();
+    const int code = app::RunApp(o, {}, "");
+    const std::string said = testing::internal::GetCapturedStderr();
+    engine::Log::SetEchoToStderr(false);
+    EXPECT_EQ(code, 0) << said;
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "cwd")) << "something was written into the current folder";
+    if (c.keysAt.empty()) {
+      // Said once, plainly, and the run goes on with the keys in memory.
+      EXPECT_NE(said.find("stay in memory"), std::string::npos) << said;
+      EXPECT_EQ(said.find("stay in memory"), said.rfind("stay in memory")) << said;
+    } else {
+      EXPECT_TRUE(said.empty()) << said;
+      EXPECT_NE(ReadAll(c.keysAt).find("\"sounds\": 1"), std::string::npos) << c.keysAt;
+    }
+  }
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(AppScriptRunner, WaitsCountFramesOfGameTime) {
 
 TEST_F(AppScriptRunner, CallSetAndPrefReachTheGame) {
   int tyres = -1;
-  hooks.setters["selTyres"] = [&](int v) { tyres = v; };
+  hooks.setters["selTyres"] = {[&](int v) { tyres = v; }, 0, 3};
   Run("call DemoController.OnClickPlay\nset selTyres 3\npref sounds 1\nexpect-pref sounds 1\n");
   EXPECT_EQ(runner->exitCode(), 0) << ::testing::PrintToString(reports);
   EXPECT_EQ(tyres, 3);

@@ -363,16 +363,53 @@ TEST(FilePreferenceStore, EveryFileIsTheOwnersAlone) {
   EXPECT_EQ(Mode(dataDir / FilePreferenceStore::kBackupName), 0600u);
 }
 
-TEST(FilePreferenceStore, UnwritableFolderKeepsTheGameGoing) {
+TEST(FilePreferenceStore, AFolderThatCannotBeMadeKeepsTheKeysInMemoryAndSaysSoOnce) {
   TempDir dir;
   const fs::path notAFolder = dir.path() / "file";
   WriteFile(notAFolder, "x");
-  LogCapture log;
-  FilePreferenceStore store(notAFolder);
+  for (const fs::path& data : {notAFolder, notAFolder / "below"}) {
+    SCOPED_TRACE(data.string());
+    LogCapture log;
+    FilePreferenceStore store(data);
+    store.SetInt("sounds", 1);
+    store.SetInt("music", 1);
+    EXPECT_EQ(store.GetInt("sounds", 0), 1);
+    EXPECT_EQ(store.GetInt("music", 0), 1);
+    ASSERT_EQ(log.lines.size(), 1u) << testing::PrintToString(log.lines);
+    EXPECT_TRUE(log.HasLine("stay in memory"));
+  }
+  EXPECT_EQ(ReadFile(notAFolder), "x");
+}
+
+TEST(FilePreferenceStore, AFolderThatStopsTakingWritesIsToldOnceUntilItTakesThemAgain) {
+  TempDir dir;
+  FilePreferenceStore store(dir.path());
   store.SetInt("sounds", 1);
   store.Flush();
-  EXPECT_EQ(store.GetInt("sounds", 0), 1);
-  EXPECT_TRUE(log.HasLine("could not save"));
+  // A folder where the temp file should go makes every write fail.
+  fs::create_directory(dir.path() / "prefs.json.tmp");
+  fs::create_directory(dir.path() / "prefs.json.bak.tmp");
+  fs::create_directory(dir.path() / "prefs.json.bak.tmp" / "x");
+  fs::create_directory(dir.path() / "prefs.json.tmp" / "x");
+  LogCapture log;
+  store.SetInt("music", 1);
+  store.Flush();
+  store.SetInt("vibrations", 1);
+  store.Flush();
+  EXPECT_EQ(log.lines.size(), 1u) << testing::PrintToString(log.lines);
+  EXPECT_EQ(store.GetInt("vibrations", 0), 1);
+
+  fs::remove_all(dir.path() / "prefs.json.tmp");
+  fs::remove_all(dir.path() / "prefs.json.bak.tmp");
+  store.SetInt("has_rated", 1);
+  store.Flush();
+  EXPECT_EQ(FilePreferenceStore(dir.path()).GetInt("vibrations", 0), 1);
+  log.Clear();
+  fs::create_directory(dir.path() / "prefs.json.tmp");
+  fs::create_directory(dir.path() / "prefs.json.tmp" / "x");
+  store.SetInt("music", 0);
+  store.Flush();
+  EXPECT_EQ(log.lines.size(), 1u) << "a new failure after a success is told again";
 }
 
 // --- the writer thread -------------------------------------------------------

@@ -30,4 +30,11 @@ void RequestInterstitial() { Run(GameAdHooks().showInterstitial, "Interstitial r
 void ShowBigBanner() { Run(GameAdHooks().bigBannerShow, "Big banner show"); }
 void HideBigBanner() { Run(GameAdHooks().bigBannerHide, "Big banner hide"); }
 
+bool AdIsShowing() {
+  bool showing = false;
+  const auto& hook = GameAdHooks().adShowing;
+  if (hook) Run([&] { showing = hook(); }, "Asking whether an ad shows");
+  return showing;
+}
+
 }  // namespace game

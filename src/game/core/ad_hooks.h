@@ -12,6 +12,9 @@ struct AdHooks {
   // BigBanner.bannerBigBannerShow() / bannerBigBannerHide().
   std::function<void()> bigBannerShow;
   std::function<void()> bigBannerHide;
+  // True while an ad covers the screen (a full-screen interstitial, rewarded
+  // or app-open ad); Esc leaves the game alone then.
+  std::function<bool()> adShowing;
 };
 
 AdHooks& GameAdHooks();
@@ -20,5 +23,7 @@ AdHooks& GameAdHooks();
 void RequestInterstitial();
 void ShowBigBanner();
 void HideBigBanner();
+// False when no hook is installed or it throws.
+bool AdIsShowing();
 
 }  // namespace game

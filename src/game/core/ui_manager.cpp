@@ -225,11 +225,15 @@ void UiManager::DescribeFields(engine::Fields& f) {
   f.Add("escapeOpensPause", escapeOpensPause);
 
   // Scripts open a dialog by its place under the dialog layer.
-  f.AddOperation("OPEN_DIALOGUE", [this](int index) {
-    engine::GameObject* layer = dialogues.Get();
-    if (layer && index >= 0 && static_cast<size_t>(index) < layer->ChildCount())
-      OPEN_DIALOGUE(layer->Child(static_cast<size_t>(index)));
-  });
+  const engine::GameObject* layer = dialogues.Get();
+  f.AddOperation(
+      "OPEN_DIALOGUE",
+      [this](int index) {
+        engine::GameObject* layer = dialogues.Get();
+        if (layer && index >= 0 && static_cast<size_t>(index) < layer->ChildCount())
+          OPEN_DIALOGUE(layer->Child(static_cast<size_t>(index)));
+      },
+      0, layer ? static_cast<int>(layer->ChildCount()) - 1 : -1);
   f.AddOperation("OpenLevelCompleteDialogue", [this] { OPEN_DIALOGUE(levelcompleteDialogue.Get()); });
   f.AddOperation("OpenAmbulanceGiftDialogue", [this] { OPEN_DIALOGUE(ambulanceGiftDialogue.Get()); });
   f.AddOperation("OpenNewRoomDialogue", [this] { OPEN_DIALOGUE(newRoomDialogue.Get()); });
@@ -258,10 +262,29 @@ void UiManager::DescribeFields(engine::Fields& f) {
   f.AddOperation("OnClickRateGame", [this] { OnClickRateGame(); });
 }
 
+bool UiManager::isLoading() const {
+  for (const auto& panel : {LoadingPanel, LoadingPanel2})
+    if (const engine::GameObject* p = panel.Get(); p && p->activeInHierarchy()) return true;
+  return false;
+}
+
 void OnEscapePressed(engine::Engine& engine) {
   UiManager* ui = UiManager::instance.Get();
   if (!ui) ui = engine.FindObjectOfType<UiManager>();
-  if (!ui || !ui->escapeOpensPause || !ui->pausePanel || ui->isPaused()) return;
+  if (!ui) return;
+  // The pause panel under a loading screen or an ad would hold the game with
+  // nothing to tap; those end by themselves.
+  if (ui->isLoading() || AdIsShowing()) return;
+  // Back closes what is on top: the grown-up check, then the pause panel.
+  if (ParentalGate* gate = ui->parentalGate.Get(); gate && gate->isAsking()) {
+    gate->Cancel();
+    return;
+  }
+  if (ui->isPaused()) {
+    ui->OnClickContinue_PauseD();
+    return;
+  }
+  if (!ui->escapeOpensPause || !ui->pausePanel) return;
   ui->OpenPauseDialogue();
 }
 

@@ -65,6 +65,8 @@ class UiManager : public engine::Component {
   void OnClickLvlSel_PauseD();
   void ClosePauseGame();
   bool isPaused() const;
+  // A loading screen shows (a scene switch or an ad break).
+  bool isLoading() const;
   void Click_Home_Btn();
 
   // --- Level complete and the two offers ----------------------------------------------
@@ -95,8 +97,9 @@ class UiManager : public engine::Component {
   void OpenLink(std::function<void()> step);
 };
 
-// Esc (and the phone's back button): opens the current scene's pause panel if
-// it has one and it is not open yet.
+// Esc (and the phone's back button): nothing while a loading screen or an ad
+// shows; otherwise closes the parental gate or the pause panel (as Continue
+// does) when one is open, else opens the scene's pause panel if it has one.
 void OnEscapePressed(engine::Engine& engine);
 
 // Shows the look of a toggle button: child 1 when on, child 2 when off.

@@ -115,8 +115,11 @@ void LevelSelection::DescribeFields(engine::Fields& f) {
   f.Add("fadingLayer", fadingLayer);
   f.Add("ambulance2Lock", ambulance2Lock, /*optional=*/true);
   f.Add("number", number);
-  f.AddOperation("OnClickLevelBtn", [this](int n) { OnClickLevelBtn(n); });
-  f.AddOperation("OnClickAmbulanceBtn", [this](int n) { OnClickAmbulanceBtn(n); });
+  f.AddOperation("OnClickLevelBtn", [this](int n) { OnClickLevelBtn(n); }, 0, static_cast<int>(btns.size()) - 1);
+  // One button per ambulance of every scene's list.
+  const engine::GameObject* ambulances = AmbulanceBtnParent.Get();
+  f.AddOperation("OnClickAmbulanceBtn", [this](int n) { OnClickAmbulanceBtn(n); }, 0,
+                 ambulances ? static_cast<int>(ambulances->ChildCount()) - 1 : -1);
   f.AddOperation("LoadTargetScene", [this] { LoadTargetScene(); });
 }
 

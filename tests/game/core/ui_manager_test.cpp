@@ -237,6 +237,54 @@ TEST_F(UiManagerTest, EscapeAndThePauseButtonOpenThePausePanel) {
   EXPECT_FLOAT_EQ(engine.clock().timeScale(), 0.f);
 }
 
+struct EscapeCase {
+  const char* name;
+  std::function<void(game::UiManager&)> before;
+  bool adShowing;
+  bool pausedAfter;
+};
+
+class EscapeKey : public UiFixture, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeKey, PausesOnlyWhenTheChildCanGoOnAndASecondPressContinues) {
+  RecordingAdHooks ads;
+  game::GameAdHooks().adShowing = [&] { return GetParam().adShowing; };
+  Start();
+  GetParam().before(*ui);
+  Frames(6);
+  game::OnEscapePressed(engine);
+  EXPECT_EQ(ui->isPaused(), GetParam().pausedAfter);
+  EXPECT_FLOAT_EQ(engine.clock().timeScale(), GetParam().pausedAfter ? 0.f : 1.f);
+  // Whatever the first press did, a second one leaves the game running.
+  game::OnEscapePressed(engine);
+  EXPECT_FALSE(ui->isPaused());
+  EXPECT_FLOAT_EQ(engine.clock().timeScale(), 1.f);
+  EXPECT_FLOAT_EQ(masterVolume(), GetParam().name == std::string("AdBreak") ? 0.f : 1.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, EscapeKey,
+    ::testing::Values(EscapeCase{"Playing", [](game::UiManager&) {}, false, true},
+                      EscapeCase{"SceneSwitch", [](game::UiManager& u) { u.SwitchScene("Next", true); }, false, false},
+                      EscapeCase{"SwitchWithoutBanner",
+                                 [](game::UiManager& u) { u.SwitchSceneWithoutBanner("Next", false); }, false, false},
+                      EscapeCase{"AdBreak", [](game::UiManager& u) { u.CallInterstatialAds(); }, false, false},
+                      EscapeCase{"AdOnScreen", [](game::UiManager&) {}, true, false},
+                      EscapeCase{"DialogOpen", [](game::UiManager& u) { u.OPEN_DIALOGUE(u.settingsDialogue.Get()); },
+                                 false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiManagerTest, EscapeClosesTheGrownUpCheckFirst) {
+  Start();
+  bool opened = false;
+  gate->Ask([&] { opened = true; });
+  game::OnEscapePressed(engine);
+  EXPECT_FALSE(gate->isAsking());
+  EXPECT_FALSE(gate->gameObject()->activeSelf());
+  EXPECT_FALSE(ui->isPaused());
+  EXPECT_FALSE(opened);
+}
+
 TEST_F(UiManagerTest, EscapeDoesNothingWhereTheSceneShowsNoPauseButton) {
   ui->escapeOpensPause = false;
   Start();
