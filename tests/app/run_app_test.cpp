@@ -204,6 +204,29 @@ TEST_F(AppRun, KeyLinesPressEscAndBackLikeTheKeyboard) {
   }
 }
 
+TEST_F(AppRun, TheConsoleStaysQuietUnlessVerboseAndTheLogHasEveryLine) {
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "verbose" : "quiet");
+    app::Options o = Headless();
+    o.scene = "MainMenu";
+    o.forSeconds = 0.2;
+    o.verbose = verbose;
+    o.logFile = (dir / "run.jsonl").string();
+    engine::Log::SetEchoToStderr(true);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::RunApp(o, app::DefaultScenes(), app::DefaultFirstScene(), app::DefaultHooks()), 0);
+    const std::string console = testing::internal::GetCapturedStderr();
+    engine::Log::SetEchoToStderr(false);
+    // The analytics stand-ins talk as the first scene starts.
+    EXPECT_NE(ReadAll(dir / "run.jsonl").find("Enabling data collection."), std::string::npos);
+    if (verbose) {
+      EXPECT_NE(console.find("Enabling data collection."), std::string::npos) << console;
+    } else {
+      EXPECT_EQ(console, "") << console;
+    }
+  }
+}
+
 // Runs with HOME and XDG_DATA_HOME as given and the current folder in the
 // test's folder; puts all three back afterwards.
 class AppDataFolder : public AppRun {

@@ -68,8 +68,12 @@ void UiManager::StartLoading(engine::GameObject* panel, const std::string& scene
     if (banner) HideBigBanner();
     ui->engine().LoadScene(sceneName);
     // A scene this build doesn't have leaves the child where they were, with
-    // the screen theirs again instead of a full loading bar forever.
-    if (!ui->engine().sceneTable().Find(sceneName)) SetActive(shown, false);
+    // the screen theirs again instead of a full loading bar forever. Until
+    // every scene of the routes is built, that is where the level ends.
+    if (!ui->engine().sceneTable().Find(sceneName)) {
+      SetActive(shown, false);
+      engine::Log::Notice("The level ends here for now: this build has no " + sceneName + " scene yet");
+    }
   });
 }
 

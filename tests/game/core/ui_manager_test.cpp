@@ -73,6 +73,15 @@ TEST_F(UiManagerTest, PausedGameHoldsTheLoadingBarAndTheAdRequest) {
   EXPECT_NEAR(SecondsUntil("scene-request"), 2.0, kFrameSlack);
 }
 
+TEST_F(UiManagerTest, ASwitchToASceneNotBuiltYetEndsTheLevelThereInOnePlainLine) {
+  Start();
+  ui->SwitchScene("Elsewhere", false);
+  Seconds(3.1);
+  EXPECT_FALSE(ui->LoadingPanel->activeSelf()) << "the screen is the child's again";
+  EXPECT_EQ(SceneRequests(), std::vector<std::string>{"Elsewhere"});
+  EXPECT_TRUE(log.HasLine("The level ends here for now: this build has no Elsewhere scene yet"));
+}
+
 TEST_F(UiManagerTest, SwitchWithoutBannerUsesTheSecondScreenAndLeavesTheBannerAlone) {
   RecordingAdHooks ads;
   Start();
