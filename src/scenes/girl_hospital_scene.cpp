@@ -330,7 +330,7 @@ void BuildGirlHospital(engine::Scene& scene) {
   {
     GameObject* place = Place(foreHead, "BandagePlace", {});
     place->localEulerAngles = {0, 0, -12};
-    place->localScale = {0.55f, 0.55f, 1};
+    place->localScale = {0.62f, 0.62f, 1};
     AddTrigger(foreHead, {140, 120}, {}, kForgiving);
     GameObject* rings = Picture(foreHead, "foreHeadWoundIndicator", "indicator_point.svg", {}, {170, 170});
     rings->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
@@ -502,7 +502,7 @@ void BuildGirlHospital(engine::Scene& scene) {
       const Vec2 at{-250.f + 250.f * static_cast<float>(n % 3), n < 3 ? 95.f : -125.f};
       engine::Button* button = PictureButton(board, "BandageBtn" + std::to_string(n), "girl_bandage_button.svg", at,
                                              190, [r, n] { r->OnClickBandageBtns(n); });
-      Picture(button->gameObject(), "Design", DesignSprite(n), {}, {190, 190});
+      Picture(button->gameObject(), "Design", DesignSprite(n), {}, {210, 210});
       if (n >= kFreeDesigns) room->extraDesignBtns.push_back(button->gameObject());
     }
   }
