@@ -28,6 +28,10 @@
 #include "engine/ui_image.h"
 #include "engine/ui_screen.h"
 #include "engine/ui_text.h"
+#include "game/core/game_manager.h"
+#include "game/core/services.h"
+#include "game/core/sfx_vfx_manager.h"
+#include "scenes/scene_table.h"
 
 extern char** environ;
 
@@ -123,6 +127,109 @@ void BM_BuildDrawListBusy(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(items.size());
 }
 BENCHMARK(BM_BuildDrawListBusy)->Unit(benchmark::kMicrosecond);
+
+// --- The game's own scenes at 1920 x 1080 in software --------------------------
+
+constexpr int kFullW = 1920, kFullH = 1080;
+
+struct SceneFrame {
+  explicit SceneFrame(const std::string& name, bool celebrate) {
+    engine::Log::SetEchoToStderr(false);
+    TTF_Init();
+    game::GameManager::ResetForTests();
+    // The pixel format of a window surface, which the game draws into.
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kFullW, kFullH, 32, SDL_PIXELFORMAT_RGB888);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    renderer = std::make_unique<app::Renderer>(sdl, app::FindAssetsFolder({}), app::kFontPath);
+    e = std::make_unique<engine::Engine>(scenes::MakeSceneTable());
+    e->System<engine::PointerInput>().SetScreenSize(kFullW, kFullH);
+    e->LoadSceneNow(name);
+    viewport = app::FitViewport({kFullW, kFullH}, {kFullW, kFullH});
+    // Two seconds in, drawing as the game does, so the caches hold what the
+    // scene shows.
+    for (int i = 0; i < 120; ++i) {
+      e->Tick(kFrame);
+      renderer->Draw(*e, viewport);
+    }
+    if (celebrate) {
+      Celebrate();
+      for (int i = 0; i < 20; ++i) {
+        e->Tick(kFrame);
+        renderer->Draw(*e, viewport);
+      }
+    }
+  }
+  void Celebrate() {
+    e->currentScene()->ForEachObject([](engine::GameObject& o) {
+      if (auto* sfx = o.GetComponent<game::SFX_VFXManager>())
+        for (auto& fx : sfx->levelCompletionPar)
+          if (auto* p = fx.Get()) p->Play();
+    });
+  }
+  ~SceneFrame() {
+    e.reset();
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    TTF_Quit();
+  }
+  game::ScopedServices services;
+  SDL_Surface* surface;
+  SDL_Renderer* sdl;
+  std::unique_ptr<app::Renderer> renderer;
+  std::unique_ptr<engine::Engine> e;
+  app::Viewport viewport;
+};
+
+// The anchor: one unscaled full-screen copy of a picture, the least a frame
+// with a background costs.
+void BM_FullScreenCopy1080p(benchmark::State& state) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kFullW, kFullH, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, kFullW, kFullH, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(picture, nullptr, 0xFF80C0E0);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, picture);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  for (auto _ : state) {
+    SDL_RenderClear(sdl);
+    SDL_RenderCopy(sdl, texture, nullptr, nullptr);
+    SDL_RenderFlush(sdl);
+  }
+  SDL_DestroyTexture(texture);
+  SDL_FreeSurface(picture);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_FullScreenCopy1080p)->Unit(benchmark::kMillisecond);
+
+void BM_RenderScene1080p(benchmark::State& state, const std::string& name, bool celebrate) {
+  SceneFrame f(name, celebrate);
+  const size_t before = f.renderer->sprites().rasterisations();
+  int frame = 0;
+  for (auto _ : state) {
+    // The celebration goes off again every second and a half, so every
+    // measured frame has it flying.
+    if (celebrate && ++frame % 90 == 0) f.Celebrate();
+    f.e->Tick(kFrame);
+    f.renderer->Draw(*f.e, f.viewport);
+    SDL_RenderFlush(f.sdl);
+  }
+  state.counters["items"] = static_cast<double>(f.renderer->itemsLastFrame());
+  state.counters["rasterisations"] = static_cast<double>(f.renderer->sprites().rasterisations() - before);
+  state.counters["cacheMB"] = static_cast<double>(f.renderer->sprites().bytes()) / (1 << 20);
+}
+
+// Every scene of the table, and the boy's room with its level-complete confetti.
+const bool kScenesRegistered = [] {
+  for (const std::string& name : scenes::MakeSceneTable().Names())
+    benchmark::RegisterBenchmark(("BM_RenderScene1080p/" + name).c_str(), BM_RenderScene1080p, name, false)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
+  benchmark::RegisterBenchmark("BM_RenderScene1080p/BoyHospitalConfetti", BM_RenderScene1080p, "BoyHospital", true)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(1.0);
+  return true;
+}();
 
 // SDL start, stored keys, the demo scene built and one frame, no picture.
 void BM_InitToFirstFrameInProcess(benchmark::State& state) {

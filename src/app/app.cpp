@@ -166,7 +166,8 @@ class Display {
 
   bool OpenOffscreen(int width, int height, const std::filesystem::path& assets, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB: the software renderer tints pictures into it about twice as fast as into RGBA.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdlRenderer_) {
       *error = std::string("no software renderer: ") + SDL_GetError();

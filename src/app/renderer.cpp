@@ -14,6 +14,8 @@ using engine::Vec2;
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 // The clear and bar colour: the outline colour of the game's pictures.
+// Particles up to this many pixels come from turned rasters.
+constexpr float kLargestTurnedParticle = 96.f;
 constexpr SDL_Color kBars{0x26, 0x32, 0x38, 0xFF};
 
 }  // namespace
@@ -41,6 +43,7 @@ Renderer::~Renderer() {
 
 void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   ++frame_;
+  sprites_.NextFrame();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
   SDL_RenderClear(renderer_);
@@ -59,8 +62,10 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, Vec2 origin) {
   for (const DrawItem& d : items) {
     switch (d.kind) {
       case DrawItem::Kind::Sprite:
+        DrawSprite(d, origin);
+        break;
       case DrawItem::Kind::Particle:
-        DrawTextured(sprites_.Get(d.sprite, d.size), d, origin);
+        DrawParticle(d, origin);
         break;
       case DrawItem::Kind::Solid:
         DrawTextured(white_, d, origin);
@@ -75,46 +80,118 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, Vec2 origin) {
   }
 }
 
-void Renderer::DrawTextured(SDL_Texture* texture, const DrawItem& d, Vec2 origin) {
-  if (!texture) return;
+void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
   Vec2 size = d.size;
-  if (d.preserveAspect && d.kind == DrawItem::Kind::Sprite && !sprites_.IsPlaceholder(texture)) {
+  if (d.preserveAspect) {
     // Fitted inside the rectangle, mirrored as the rectangle is.
     const float aspect = sprites_.Aspect(d.sprite);
     const float w = std::abs(size.x), h = std::abs(size.y);
     const float fw = std::min(w, h * aspect), fh = std::min(h, w / aspect);
     size = {std::copysign(fw, size.x), std::copysign(fh, size.y)};
   }
+  const SpriteCache::Raster r = sprites_.Find(d.sprite, size);
+  // A placeholder fills the whole rectangle.
+  DrawTextured(r.texture, d, origin, sprites_.IsPlaceholder(r.texture) ? d.size : size, r.exact);
+}
+
+void Renderer::DrawParticle(const DrawItem& d, Vec2 origin) {
+  int side = 0;
+  SDL_Texture* turned = std::abs(d.size.x) <= kLargestTurnedParticle && d.size.x == d.size.y
+                            ? sprites_.GetTurned(d.sprite, d.size.x, d.angle, &side)
+                            : nullptr;
+  if (!turned || sprites_.IsPlaceholder(turned)) {
+    DrawTextured(turned ? turned : sprites_.GetBucketed(d.sprite, d.size), d, origin);
+    return;
+  }
+  const Vec2 c = d.center + origin;
+  const SDL_Rect dst{static_cast<int>(std::lround(c.x - side / 2.f)), static_cast<int>(std::lround(c.y - side / 2.f)),
+                     side, side};
+  SetTextureTint(turned, d.color);
+  SDL_RenderCopy(renderer_, turned, nullptr, &dst);
+}
+
+void Renderer::DrawTextured(SDL_Texture* texture, const DrawItem& d, Vec2 origin) {
+  DrawTextured(texture, d, origin, d.size, false);
+}
+
+void Renderer::DrawTextured(SDL_Texture* texture, const DrawItem& d, Vec2 origin, Vec2 size, bool exact) {
+  if (!texture) return;
   if (d.fill == engine::FillMethod::Radial360) {
     DrawRadial(texture, d, origin, size);
     return;
   }
-  SetTextureTint(texture, d.color);
   const bool flipX = size.x < 0, flipY = size.y < 0;
   const float w = std::abs(size.x), h = std::abs(size.y);
   const Vec2 c = d.center + origin;
-  SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
-  SDL_Rect src{};
-  const SDL_Rect* srcp = nullptr;
+  // The part of the picture shown (u across, 0..1) and where it lands.
+  float u0 = 0, u1 = 1, x0 = -w / 2, x1 = w / 2;
   if (d.fill == engine::FillMethod::Horizontal && d.fillAmount < 1) {
-    const float f = d.fillAmount;
+    const float f = std::max(d.fillAmount, 0.f);
     const bool fromTextureLeft = d.fillOrigin != engine::FillOrigin::Right;
     // A mirrored picture shows its left edge on the right.
     const bool fromScreenLeft = fromTextureLeft != flipX;
-    if (texture != white_) {
-      int tw = 0, th = 0;
-      SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-      const int cut = std::max(1, static_cast<int>(std::lround(f * tw)));
-      src = {fromTextureLeft ? 0 : tw - cut, 0, cut, th};
-      srcp = &src;
-    }
-    dst.w = w * f;
-    if (!fromScreenLeft) dst.x += w - dst.w;
+    if (fromTextureLeft) u1 = f;
+    else u0 = 1 - f;
+    if (fromScreenLeft) x1 = x0 + w * f;
+    else x0 = x1 - w * f;
+    if (texture == white_) u0 = 0, u1 = 1;
   }
-  // Turns about the whole rectangle's centre, also when only a strip is drawn.
-  const SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
-  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, texture, srcp, &dst, d.angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+  const bool turned = std::fmod(d.angle, 360.f) != 0.f;
+  if (texture == white_ && !turned) {
+    // Plain rectangles need no texture at all.
+    const SDL_FRect r{c.x + x0, c.y - h / 2, x1 - x0, h};
+    SDL_SetRenderDrawColor(renderer_, Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), Byte(d.color.a));
+    SDL_RenderFillRectF(renderer_, &r);
+    return;
+  }
+  if (exact && !turned && !flipX && !flipY) {
+    // The raster is the drawn size: a plain copy to whole pixels, which the
+    // software renderer does many times faster than a scaled one.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const int cutFrom = static_cast<int>(std::lround(u0 * tw)), cutTo = static_cast<int>(std::lround(u1 * tw));
+    if (cutTo <= cutFrom) return;
+    const SDL_Rect src{cutFrom, 0, cutTo - cutFrom, th};
+    const int left = static_cast<int>(std::lround(c.x - w / 2)) + cutFrom;
+    const SDL_Rect dst{left, static_cast<int>(std::lround(c.y - h / 2)), src.w, th};
+    SetTextureTint(texture, d.color);
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
+    return;
+  }
+  if (exact) {
+    // Turned or mirrored at its own size: the renderer's turned copy, which
+    // needs no scaling pass.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const int cutFrom = static_cast<int>(std::lround(u0 * tw)), cutTo = static_cast<int>(std::lround(u1 * tw));
+    if (cutTo <= cutFrom) return;
+    const SDL_Rect part{cutFrom, 0, cutTo - cutFrom, th};
+    const SDL_FRect dst{c.x + x0, c.y - h / 2, x1 - x0, h};
+    // Turns about the whole rectangle's centre, also when only a strip is drawn.
+    const SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SetTextureTint(texture, d.color);
+    SDL_RenderCopyExF(renderer_, texture, &part, &dst, d.angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  // Anything scaled goes as two textured triangles: the software renderer's
+  // own scaled copies make a new surface for every draw.
+  const float r = d.angle * engine::kDegToRad;
+  const float cs = std::cos(r), sn = std::sin(r);
+  const SDL_Color color{Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), Byte(d.color.a)};
+  const float ul = flipX ? 1 - u0 : u0, ur = flipX ? 1 - u1 : u1;
+  const float vt = flipY ? 1.f : 0.f, vb = flipY ? 0.f : 1.f;
+  const Vec2 corners[4] = {{x0, -h / 2}, {x1, -h / 2}, {x1, h / 2}, {x0, h / 2}};
+  const float us[4] = {ul, ur, ur, ul}, vs[4] = {vt, vt, vb, vb};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    // Turned clockwise on the screen (y down) about the rectangle's centre.
+    const Vec2 p = corners[i];
+    v[i] = {{c.x + p.x * cs - p.y * sn, c.y + p.x * sn + p.y * cs}, color, {us[i], vs[i]}};
+  }
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SetTextureTint(texture, {});
+  SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6);
 }
 
 void Renderer::DrawRadial(SDL_Texture* texture, const DrawItem& d, Vec2 origin, Vec2 size) {

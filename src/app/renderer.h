@@ -42,7 +42,12 @@ class Renderer {
   size_t itemsLastFrame() const { return items_.size(); }
 
  private:
+  void DrawSprite(const DrawItem& d, engine::Vec2 origin);
+  void DrawParticle(const DrawItem& d, engine::Vec2 origin);
   void DrawTextured(SDL_Texture* texture, const DrawItem& d, engine::Vec2 origin);
+  // `size` is the picture's drawn size (negative where mirrored); `exact` says
+  // the texture is exactly that many pixels.
+  void DrawTextured(SDL_Texture* texture, const DrawItem& d, engine::Vec2 origin, engine::Vec2 size, bool exact);
   void DrawRadial(SDL_Texture* texture, const DrawItem& d, engine::Vec2 origin, engine::Vec2 size);
   void DrawText(const DrawItem& d, engine::Vec2 origin);
   SDL_Texture* PaintTexture(const engine::PaintSurface& surface);

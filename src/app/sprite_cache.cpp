@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +13,50 @@
 #include "engine/log.h"
 
 namespace app {
+
+// The SVG with its root's size set to width x height and its view box
+// stretched to fill it; empty when the root has no view box to stretch.
+std::string SvgStretchedTo(const std::string& svg, int width, int height) {
+  const size_t open = svg.find("<svg");
+  if (open == std::string::npos) return {};
+  const size_t close = svg.find('>', open);
+  if (close == std::string::npos) return {};
+  std::string tag = svg.substr(open, close - open);
+  if (tag.find("viewBox") == std::string::npos) return {};
+  for (const char* name : {" width=\"", " height=\"", " preserveAspectRatio=\""}) {
+    const size_t at = tag.find(name);
+    if (at == std::string::npos) continue;
+    const size_t valueEnd = tag.find('"', at + std::strlen(name));
+    if (valueEnd == std::string::npos) return {};
+    tag.erase(at, valueEnd + 1 - at);
+  }
+  tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+         "\" preserveAspectRatio=\"none\"";
+  return svg.substr(0, open) + tag + svg.substr(close);
+}
+
+std::string SvgTurnedTo(const std::string& svg, int side, float degrees) {
+  const size_t open = svg.find("<svg");
+  if (open == std::string::npos) return {};
+  const size_t close = svg.find('>', open);
+  const size_t end = svg.rfind("</svg>");
+  if (close == std::string::npos || end == std::string::npos || end < close) return {};
+  const std::string tag = svg.substr(open, close - open);
+  const size_t box = tag.find("viewBox=\"");
+  if (box == std::string::npos) return {};
+  float v[4] = {};
+  if (std::sscanf(tag.c_str() + box + 9, "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &v[0], &v[1], &v[2], &v[3]) != 4 || v[2] <= 0 ||
+      v[3] <= 0)
+    return {};
+  // The square that holds the picture at any turn, about its centre.
+  const float cx = v[0] + v[2] / 2, cy = v[1] + v[3] / 2, d = std::hypot(v[2], v[3]);
+  char head[256];
+  std::snprintf(head, sizeof head,
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"%g %g %g %g\">"
+                "<g transform=\"rotate(%g %g %g)\">",
+                side, side, cx - d / 2, cy - d / 2, d, d, degrees, cx, cy);
+  return svg.substr(0, open) + head + svg.substr(close + 1, end - close - 1) + "</g></svg>";
+}
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesFolder, size_t byteBudget)
     : renderer_(renderer), folder_(std::move(spritesFolder)), budget_(byteBudget) {
@@ -55,24 +101,106 @@ const SpriteCache::Source& SpriteCache::Load(const std::string& file) {
 
 float SpriteCache::Aspect(const std::string& file) { return Load(file).aspect; }
 
-SDL_Texture* SpriteCache::Get(const std::string& file, engine::Vec2 pixels) {
+void SpriteCache::NextFrame() {
+  ++frame_;
+  // Sizes nobody asks for any more are forgotten now and then.
+  if (frame_ % 64 == 0)
+    std::erase_if(waiting_, [this](const auto& w) { return w.second.lastFrame + 2 < frame_; });
+}
+
+void SpriteCache::SetBudget(size_t bytes) {
+  budget_ = bytes;
+  Evict();
+}
+
+SpriteCache::Raster SpriteCache::Find(const std::string& file, engine::Vec2 pixels) {
+  const Source& src = Load(file);
+  const int width = std::clamp(static_cast<int>(std::lround(std::abs(pixels.x))), 1, kMaxSide);
+  const int height = std::clamp(static_cast<int>(std::lround(std::abs(pixels.y))), 1, kMaxSide);
+  const Key key{file, width, height};
+  ++clock_;
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    it->second.lastUse = clock_;
+    return {it->second.texture, true};
+  }
+  if (failed_.count(file)) return {placeholder_, false};
+
+  // The nearest raster of the same picture stands in while the size moves.
+  Entry* nearest = nullptr;
+  int nearestGap = 0;
+  for (auto it = textures_.lower_bound(Key{file, 0, 0}); it != textures_.end() && std::get<0>(it->first) == file;
+       ++it) {
+    if (std::get<2>(it->first) <= 0) continue;  // bucketed or turned
+    const int w = std::get<1>(it->first);
+    // Smaller rasters look soft when stretched, so larger ones win a tie.
+    const int gap = w >= width ? w - width : 2 * (width - w);
+    if (!nearest || gap < nearestGap) {
+      nearest = &it->second;
+      nearestGap = gap;
+    }
+  }
+  if (nearest) {
+    Waiting& w = waiting_[key];
+    w.frames = w.lastFrame + 1 == frame_ ? w.frames + 1 : w.lastFrame == frame_ ? w.frames : 1;
+    w.lastFrame = frame_;
+    if (w.frames < kSettleFrames) {
+      nearest->lastUse = clock_;
+      return {nearest->texture, false};
+    }
+  }
+  waiting_.erase(key);
+  SDL_Texture* texture = Rasterise(file, src, width, height, key);
+  return {texture, texture != placeholder_};
+}
+
+SDL_Texture* SpriteCache::GetTurned(const std::string& file, float pixels, float degrees, int* side) {
+  const Source& src = Load(file);
+  // Steps too fine to see on something this small and this quick.
+  const int step = std::clamp(static_cast<int>(std::lround(std::abs(pixels) / kTurnedSizeStep)), 1,
+                              kMaxSide / kTurnedSizeStep);
+  float turn = std::fmod(degrees, 360.f);
+  if (turn < 0) turn += 360.f;
+  const int angleIndex = static_cast<int>(std::lround(turn / (360.f / kTurnSteps))) % kTurnSteps;
+  const Key key{file, step, -1 - angleIndex};
+  ++clock_;
+  *side = static_cast<int>(std::ceil(step * kTurnedSizeStep * std::sqrt(2.f)));
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    it->second.lastUse = clock_;
+    return it->second.texture;
+  }
+  if (failed_.count(file)) return placeholder_;
+  const std::string turned = SvgTurnedTo(src.svg, *side, angleIndex * (360.f / kTurnSteps));
+  if (turned.empty()) return nullptr;  // drawn the usual way
+  Source rotated{turned, 1.f};
+  return Rasterise(file, rotated, *side, *side, key, /*stretch=*/false);
+}
+
+SDL_Texture* SpriteCache::GetBucketed(const std::string& file, engine::Vec2 pixels) {
   const Source& src = Load(file);
   const int width = BucketWidth(pixels, src.aspect);
-  const auto key = std::pair{file, width};
+  const Key key{file, width, 0};
   ++clock_;
   if (auto it = textures_.find(key); it != textures_.end()) {
     it->second.lastUse = clock_;
     return it->second.texture;
   }
   if (failed_.count(file)) return placeholder_;
+  return Rasterise(file, src, width, 0, key);
+}
 
+SDL_Texture* SpriteCache::Rasterise(const std::string& file, const Source& src, int width, int height,
+                                    const Key& key, bool stretch) {
   SDL_Texture* texture = nullptr;
   std::string why = "it is not a plain name inside the sprites folder";
   if (IsSafeAssetName(file)) why = "it cannot be read from " + (folder_ / file).string();
   if (!src.svg.empty()) {
-    SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()));
+    // With a height the picture is stretched to exactly width x height; the
+    // rasteriser itself only scales evenly.
+    const std::string sized = height > 0 && stretch ? SvgStretchedTo(src.svg, width, height) : std::string();
+    const std::string& text = sized.empty() ? src.svg : sized;
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     // Height 0: the rasteriser keeps the picture's own aspect.
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, sized.empty() ? 0 : height) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (surface) {
       texture = SDL_CreateTextureFromSurface(renderer_, surface);

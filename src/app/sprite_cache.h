@@ -1,10 +1,13 @@
 #pragma once
-// Sprites as textures, rasterised from their SVG at the size they are drawn.
-// Sizes are bucketed (the raster's width is rounded up to a multiple of 32
-// pixels), so a pulsing tool does not rasterise again every frame, and the
-// cache is held under a byte budget, dropping the least recently used. A
-// missing or unreadable sprite draws as a magenta placeholder and is logged
-// once.
+// Sprites as textures, rasterised from their SVG at the size they are drawn,
+// to the pixel, so the software renderer copies them without scaling (its
+// scaled copies cost many times a plain one). A sprite whose size keeps
+// changing (a pulse, a tween) is drawn scaled from the raster of it nearest in
+// size until it has held one size for a few frames; particles, which come in
+// many sizes at once, use rasters whose width is rounded up to a multiple of
+// 32 pixels. The cache is held under a byte budget, dropping the least
+// recently used. A missing or unreadable sprite draws as a magenta
+// placeholder and is logged once.
 #include <SDL.h>
 
 #include <cstdint>
@@ -12,24 +15,53 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "engine/math.h"
 
 namespace app {
 
+// The SVG with its root's size set to width x height and its picture stretched
+// to fill it; empty when it cannot be (no view box on the root).
+std::string SvgStretchedTo(const std::string& svg, int width, int height);
+// The SVG turned by `degrees` clockwise about its centre in a square `side`
+// pixels across that holds it at any turn; empty without a view box.
+std::string SvgTurnedTo(const std::string& svg, int side, float degrees);
+
 class SpriteCache {
  public:
   static constexpr int kBucket = 32;
   static constexpr int kMaxSide = 4096;
+  // Frames a new size must hold before it gets its own raster.
+  static constexpr int kSettleFrames = 3;
+  static constexpr int kTurnSteps = 24;
+  static constexpr int kTurnedSizeStep = 4;
+
+  struct Raster {
+    SDL_Texture* texture = nullptr;
+    bool exact = false;  // the texture is exactly the size asked for
+  };
 
   SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesFolder, size_t byteBudget = size_t{256} << 20);
   ~SpriteCache();
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
 
-  // A texture fit for drawing `file` over `pixels` (absolute size). Never null
-  // while the renderer works: the placeholder stands in for a bad file.
-  SDL_Texture* Get(const std::string& file, engine::Vec2 pixels);
+  // A texture fit for drawing `file` over `pixels` (absolute size), exactly
+  // that size when it can be. Never null while the renderer works: the
+  // placeholder stands in for a bad file.
+  Raster Find(const std::string& file, engine::Vec2 pixels);
+  SDL_Texture* Get(const std::string& file, engine::Vec2 pixels) { return Find(file, pixels).texture; }
+  // The same from rasters bucketed by width, for things drawn at many sizes.
+  SDL_Texture* GetBucketed(const std::string& file, engine::Vec2 pixels);
+  // A small picture `pixels` wide turned by `degrees` clockwise, as a
+  // square raster `side` pixels across to copy unscaled around its centre.
+  // Sizes and turns come in steps, so a shower of confetti needs a few dozen
+  // small rasters and no turned copies. Null when the picture cannot be turned.
+  SDL_Texture* GetTurned(const std::string& file, float pixels, float degrees, int* side);
+  // Starts a frame: sizes asked for in two frames in a row count as held.
+  void NextFrame();
+  void SetBudget(size_t bytes);
   // The picture's width / height; 1 when unknown.
   float Aspect(const std::string& file);
   bool IsPlaceholder(SDL_Texture* texture) const { return texture == placeholder_; }
@@ -52,7 +84,16 @@ class SpriteCache {
     size_t bytes = 0;
     uint64_t lastUse = 0;
   };
+  // A raster's file and size; bucketed rasters have a height of 0, turned
+  // ones -1 - their turn step.
+  using Key = std::tuple<std::string, int, int>;
+  struct Waiting {
+    uint64_t lastFrame = 0;
+    int frames = 0;
+  };
   const Source& Load(const std::string& file);
+  SDL_Texture* Rasterise(const std::string& file, const Source& src, int width, int height, const Key& key,
+                         bool stretch = true);
   void Evict();
 
   SDL_Renderer* renderer_;
@@ -63,8 +104,10 @@ class SpriteCache {
   uint64_t clock_ = 0;
   SDL_Texture* placeholder_ = nullptr;
   std::map<std::string, Source> sources_;
-  std::map<std::pair<std::string, int>, Entry> textures_;
-  std::set<std::string> failed_;  // logged already
+  uint64_t frame_ = 0;
+  std::map<Key, Entry> textures_;
+  std::map<Key, Waiting> waiting_;  // exact sizes asked for but not made yet
+  std::set<std::string> failed_;    // logged already
 };
 
 }  // namespace app

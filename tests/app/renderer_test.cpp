@@ -172,20 +172,37 @@ TEST_F(AppRenderer, MissingSpriteIsMagentaAndLoggedOnce) {
   EXPECT_TRUE(log.HasLine("../outside.svg shows as a magenta placeholder: it is not a plain name"));
 }
 
-TEST_F(AppRenderer, PulsingSpriteIsRasterisedOncePerSizeBucket) {
+TEST_F(AppRenderer, SpritesAreRasterisedAtTheirDrawnSizeOnceTheSizeHolds) {
   engine::GameObject* o = Rect({0, 0}, {5, 5}, {}, "tool_injection.svg");
   Draw();
-  const size_t first = renderer->sprites().rasterisations();
-  EXPECT_EQ(first, 1u);
-  // 100 px to 112 px and back, as a hint pulse does: one bucket (97..128).
+  EXPECT_EQ(renderer->sprites().rasterisations(), 1u);
+  // A pulse (100 px to 112 px and back) draws from the raster it has.
   for (float s : {1.02f, 1.06f, 1.12f, 1.06f, 1.f}) {
     o->localScale = {s, s, 1};
     Draw();
   }
-  EXPECT_EQ(renderer->sprites().rasterisations(), first);
+  EXPECT_EQ(renderer->sprites().rasterisations(), 1u);
+  // A size that holds gets its own raster, exactly as many pixels as drawn.
   o->localScale = {2, 2, 1};
-  Draw();
-  EXPECT_EQ(renderer->sprites().rasterisations(), first + 1);
+  for (int i = 0; i < app::SpriteCache::kSettleFrames + 2; ++i) Draw();
+  EXPECT_EQ(renderer->sprites().rasterisations(), 2u);
+  const app::SpriteCache::Raster r = renderer->sprites().Find("tool_injection.svg", {200, 200});
+  ASSERT_TRUE(r.exact);
+  int w = 0, h = 0;
+  SDL_QueryTexture(r.texture, nullptr, nullptr, &w, &h);
+  EXPECT_EQ(w, 200);
+  EXPECT_EQ(h, 200);
+}
+
+TEST(AppSvgStretch, SizesTheRootAndKeepsTheRest) {
+  const std::string svg = R"(<?xml?><svg xmlns="x" width="10" height="5" viewBox="0 0 10 5"><rect/></svg>)";
+  EXPECT_EQ(app::SvgStretchedTo(svg, 300, 100),
+            R"(<?xml?><svg xmlns="x" viewBox="0 0 10 5" width="300" height="100" preserveAspectRatio="none"><rect/></svg>)");
+  EXPECT_EQ(app::SvgStretchedTo("<svg width=\"3\" height=\"3\"><rect/></svg>", 6, 6), "");
+  const std::string turned = app::SvgTurnedTo(svg, 16, 90);
+  EXPECT_NE(turned.find(R"(width="16" height="16")"), std::string::npos) << turned;
+  EXPECT_NE(turned.find("rotate(90 5 2.5)"), std::string::npos) << turned;
+  EXPECT_NE(turned.find("<rect/></g></svg>"), std::string::npos) << turned;
 }
 
 TEST(AppSpriteCache, BudgetDropsTheLeastRecentlyUsed) {
