@@ -1,5 +1,6 @@
 #include "scenes/scene_table.h"
 
+#include "scenes/assembling_scene.h"
 #include "scenes/boy_hospital_scene.h"
 #include "scenes/fueling_scene.h"
 #include "scenes/girl_hospital_scene.h"
@@ -19,6 +20,7 @@ engine::SceneTable MakeSceneTable() {
   table.Add("Fueling", BuildFueling);
   table.Add("GirlHospital", BuildGirlHospital);
   table.Add("KidHospital", BuildKidHospital);
+  table.Add("Assembling", BuildAssembling);
   return table;
 }
 

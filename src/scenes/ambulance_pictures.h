@@ -1,0 +1,46 @@
+#pragma once
+// The painting pictures of each ambulance, in pixels: the dirty start picture
+// of the paint surface, the finished paint picture, and the sticker picture.
+// They are drawn from the same SVG files the renderer shows (the body, its
+// dirt and its stickers), so the painted result looks like the body picture
+// that replaces it later.
+//
+// The pictures are square (a painting surface stretches them over the
+// ambulance's rectangle), made once per ambulance and shared; a picture whose
+// file cannot be read comes out as a plain coloured sheet (logged), so the
+// painting still works.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/texture.h"
+
+namespace scenes {
+
+inline constexpr int kPaintPictureSide = 512;
+
+struct AmbulancePictures {
+  std::shared_ptr<const engine::Texture> dirty;    // body under its dirt
+  std::shared_ptr<const engine::Texture> paint;    // the painted body
+  std::shared_ptr<const engine::Texture> sticker;  // the stickers on a transparent sheet
+  std::shared_ptr<const engine::Texture> transparent;
+};
+
+// Index as AmbulanceArtAt. Made on first use.
+const AmbulancePictures& AmbulancePicturesAt(int index);
+
+// Where sprite files are read from; by default the source tree's.
+void SetPictureFolder(std::string folder);
+const std::string& PictureFolder();
+
+// Draws SVG text (the subset the game's pictures use: rect, circle, ellipse,
+// line, polygon, polyline and path with M L H V Q C Z, solid fills, strokes,
+// opacities, rotate transforms) into a picture of the given size, stretching
+// its viewBox over it. Nullopt when the text has no usable size.
+std::optional<engine::Texture> RasterizeSvg(std::string_view svg, int width, int height);
+
+// `top` drawn over `bottom` (same size), straight alpha.
+void DrawOver(engine::Texture& bottom, const engine::Texture& top);
+
+}  // namespace scenes

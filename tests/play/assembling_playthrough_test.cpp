@@ -1,0 +1,288 @@
+// The whole workshop played by a finger on the real scene, for every level
+// and both ambulances: the paint sprayed over the middle of the body until it
+// fills itself in, the stickers the same, a locked siren tapped, a free one
+// chosen and carried onto the roof, the lift raised three times, lowered
+// three times, and the ambulance driving out to the level's next scene.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/audio_system.h"
+#include "engine/engine.h"
+#include "engine/hint_animation.h"
+#include "engine/log.h"
+#include "engine/paint_surface.h"
+#include "engine/pointer_input.h"
+#include "engine/ui_button.h"
+#include "engine/ui_image.h"
+#include "game/accident/ambulance.h"
+#include "game/core/game_manager.h"
+#include "game/core/services.h"
+#include "game/workshop/garage.h"
+#include "game/workshop/siren_drag.h"
+#include "game/workshop/tool_controller.h"
+#include "scenes/scene_table.h"
+
+namespace play {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr float kFrame = 1.f / 60.f;
+
+struct Visit {
+  const char* name;
+  int level;
+  int ambulance;
+  int width, height;
+  bool visitedBefore;
+  const char* nextScene;
+};
+
+void PrintTo(const Visit& r, std::ostream* os) { *os << r.name; }
+
+class AssemblingPlaythrough : public ::testing::TestWithParam<Visit> {
+ protected:
+  AssemblingPlaythrough() : engine(scenes::MakeSceneTable()) {
+    engine::Log::SetEchoToStderr(false);
+    engine::Log::SetTimeSource([this] { return engine.Now(); });
+    game::GameManager::ResetForTests();
+    game::GameManager::Instance().selectedLevel = GetParam().level;
+    game::GameManager::Instance().selAmbulance = GetParam().ambulance;
+    engine.System<engine::AudioSystem>().clips().SetSoundsFolder(AC_SOURCE_DIR "/assets/sounds");
+    engine.System<engine::PointerInput>().SetScreenSize(static_cast<float>(GetParam().width),
+                                                        static_cast<float>(GetParam().height));
+    if (GetParam().visitedBefore) services.prefs.SetInt("hasVisitedGarage", 1);
+  }
+  ~AssemblingPlaythrough() override {
+    engine::Log::SetTimeSource(nullptr);
+    game::GameManager::ResetForTests();
+    engine::Log::SetEchoToStderr(true);
+  }
+
+  double Now() const { return engine.clock().time(); }
+  void Frame() { engine.Tick(kFrame); }
+  bool Until(const std::function<bool()>& done, double limit = 10) {
+    const double end = Now() + limit;
+    while (!done()) {
+      if (Now() > end) return false;
+      Frame();
+    }
+    return true;
+  }
+  auto& input() { return engine.System<engine::PointerInput>(); }
+  void Press(Vec2 at) {
+    finger = at;
+    input().Press(0, at.x, at.y);
+    Frame();
+  }
+  void MoveTo(Vec2 to, int frames) {
+    const Vec2 from = finger;
+    for (int i = 1; i <= frames; ++i) {
+      finger = from + (to - from) * (static_cast<float>(i) / frames);
+      input().Move(0, finger.x, finger.y);
+      Frame();
+    }
+  }
+  void Lift() {
+    input().Release(0, finger.x, finger.y);
+    Frame();
+  }
+  void Tap(GameObject* o) {
+    Press(engine::ScreenPointOf(o));
+    Lift();
+  }
+  static bool Usable(const engine::Ref<GameObject>& button) {
+    GameObject* b = button.Get();
+    return b && b->activeInHierarchy() && b->GetComponent<engine::Button>()->interactable;
+  }
+  std::vector<std::string> Steps() const {
+    std::vector<std::string> out;
+    for (const auto& e : log.Events("workshop")) out.push_back(e["step"]);
+    return out;
+  }
+  bool Stepped(const std::string& step) const {
+    for (const auto& s : Steps())
+      if (s == step) return true;
+    return false;
+  }
+  bool SurfaceDone(const std::string& name) const {
+    for (const auto& e : log.Events("paint-complete"))
+      if (e["surface"] == name) return true;
+    return false;
+  }
+
+  // Holds the tool and sprays back and forth across the middle of `layer`
+  // (leaving its ends and its top and bottom edges) until the surface has
+  // filled itself in.
+  void SprayOver(GameObject* tool, GameObject* layer) {
+    ASSERT_TRUE(Until([&] { return tool->GetComponent<game::ToolController>()->isDragable; }));
+    Press(engine::ScreenPointOf(tool));
+    GameObject* tip = tool->Find("ToolTip");
+    ASSERT_TRUE(tip->activeSelf()) << "the tip shows while the tool is held";
+    // The finger holds the gun; the paint goes where its tip is.
+    const Vec2 grip = engine::ScreenPointOf(tool) - engine::ScreenPointOf(tip);
+    const Vec2 centre = engine::ScreenPointOf(layer);
+    const Vec2 half = {layer->size.x * 0.5f * layer->LossyScale().x / unitsPerPixel,
+                       layer->size.y * 0.5f * layer->LossyScale().y / unitsPerPixel};
+    const std::string name = layer->name;
+    for (int pass = 0; pass < 6 && !SurfaceDone(name); ++pass) {
+      for (int row = 0; row < 5 && !SurfaceDone(name); ++row) {
+        const float y = centre.y + half.y * (-0.45f + 0.22f * row);  // pixels, y down
+        const float side = (row % 2 == 0) ? 1.f : -1.f;
+        MoveTo(Vec2{centre.x - side * half.x * 0.72f, y} + grip, 12);
+        MoveTo(Vec2{centre.x + side * half.x * 0.72f, y} + grip, 30);
+      }
+    }
+    EXPECT_TRUE(SurfaceDone(name)) << name << " never filled itself in";
+    // Painting is no longer taken once the garage sends the tool away, even
+    // while it is still held.
+    ASSERT_TRUE(Until([&] { return !tool->GetComponent<game::ToolController>()->isDragable; }, 2));
+    Lift();
+    EXPECT_FALSE(tip->activeSelf());
+  }
+
+  game::ScopedServices services;
+  engine::LogCapture log;
+  engine::Engine engine;
+  Vec2 finger;
+  float unitsPerPixel = 1;
+};
+
+TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
+  const Visit& run = GetParam();
+  ASSERT_TRUE(engine.LoadSceneNow("Assembling"));
+  engine::Ref<game::Garage> garage = engine.FindObjectOfType<game::Garage>(true);
+  ASSERT_TRUE(garage);
+  Frame();
+  unitsPerPixel = 10.f / static_cast<float>(run.height);
+  EXPECT_EQ(garage->skipBtn->activeSelf(), run.visitedBefore);
+
+  // --- Arrival: only the chosen ambulance drives in and parks; the paint
+  // button comes on 3.5 s after the start.
+  GameObject* amb = garage->selAmbualance.Get();
+  ASSERT_EQ(amb, garage->allAmbulances[static_cast<size_t>(run.ambulance)].Get());
+  for (size_t i = 0; i < garage->allAmbulances.size(); ++i)
+    EXPECT_EQ(garage->allAmbulances[i]->activeSelf(), static_cast<int>(i) == run.ambulance);
+  auto* ambulance = amb->GetComponent<game::Ambulance>();
+  EXPECT_FALSE(Usable(garage->activitiesBtns[0]));
+  const double start = Now();
+  ASSERT_TRUE(Until([&] { return Usable(garage->activitiesBtns[0]); }));
+  EXPECT_NEAR(Now() - start, 3.5, 0.05);
+  EXPECT_NEAR(amb->Position().x, ambulance->scenePos->Position().x, 1e-3);
+  EXPECT_FALSE(ambulance->body->activeSelf());
+  EXPECT_TRUE(ambulance->paintLayer->activeSelf());
+  for (size_t i = 1; i < 4; ++i) EXPECT_FALSE(Usable(garage->activitiesBtns[i])) << i;
+
+  // --- 1. Paint, 2. stickers. A tap on a button that is not on yet does nothing.
+  Tap(garage->activitiesBtns[1].Get());
+  EXPECT_FALSE(Stepped("OnClickStickerBtn"));
+  Tap(garage->activitiesBtns[0].Get());
+  SprayOver(garage->paintSprayTool.Get(), ambulance->paintLayer.Get());
+  ASSERT_TRUE(Until([&] { return Usable(garage->activitiesBtns[1]); }, 3));
+  Tap(garage->activitiesBtns[1].Get());
+  SprayOver(garage->stickerTool.Get(), ambulance->stickerLayer.Get());
+  ASSERT_TRUE(Until([&] { return Usable(garage->activitiesBtns[2]); }, 3));
+  // Each surface now shows exactly its finished picture.
+  auto* paint = ambulance->paintLayer->GetComponent<engine::PaintSurface>();
+  EXPECT_EQ(paint->CountMatching(*garage->paintTextures[static_cast<size_t>(run.ambulance)]),
+            paint->texture().PixelCount());
+
+  // --- 3. Siren: a locked one first, then a free one carried onto the roof.
+  Tap(garage->activitiesBtns[2].Get());
+  ASSERT_TRUE(Until([&] { return garage->sirePanel->activeSelf(); }, 1));
+  for (int i = 0; i < 40; ++i) Frame();
+  Tap(garage->allSirenBtns[3].Get());
+  EXPECT_FALSE(Stepped("OnClickSirenBtn_3")) << "siren 4 waits for its pack";
+  Tap(garage->allSirenBtns[1].Get());
+  GameObject* siren = garage->dragableSiren->Child(0);
+  auto* drag = siren->GetComponent<game::SirenDrag>();
+  ASSERT_TRUE(Until([&] { return drag->is_dragable; }, 2));
+  EXPECT_FALSE(garage->sirePanel->activeSelf());
+  EXPECT_TRUE(garage->sirenInd->activeSelf());
+  // Let go half way: back into its holder.
+  Press(engine::ScreenPointOf(siren));
+  const Vec2 roof = engine::ScreenPointOf(ambulance->siren.Get());
+  MoveTo((finger + roof) * 0.5f, 15);
+  Lift();
+  EXPECT_EQ(siren->anchoredPosition(), (Vec2{0, 0}));
+  Press(engine::ScreenPointOf(siren));
+  MoveTo(roof, 25);
+  Lift();
+  ASSERT_TRUE(Until([&] { return Stepped("SirenPlaced"); }, 2));
+  EXPECT_TRUE(ambulance->siren->GetComponent<engine::Image>()->enabled());
+  EXPECT_EQ(ambulance->siren->GetComponent<engine::Image>()->sprite, garage->sirenSprites[1]);
+  EXPECT_FALSE(garage->sirenInd->activeSelf());
+
+  // --- 4. The tyre: zoom, lifter, three presses up, the tyre change, three down.
+  ASSERT_TRUE(Until([&] { return Usable(garage->activitiesBtns[3]); }, 1));
+  Tap(garage->activitiesBtns[3].Get());
+  ASSERT_TRUE(Until([&] { return Usable(garage->upBtn); }, 4));
+  EXPECT_NEAR(garage->parentOfRamp->localScale.x, garage->parentOfRampZoomed->localScale.x, 1e-4);
+  const float restY = amb->localPosition.y;
+  const float rises[] = {23, 16, 12};
+  float height = restY;
+  for (int press = 0; press < 3; ++press) {
+    ASSERT_TRUE(Until([&] { return Usable(garage->upBtn); }, 1)) << "raise " << press;
+    EXPECT_TRUE(garage->upBtn->Child(0)->activeSelf());
+    Tap(garage->upBtn.Get());
+    Tap(garage->upBtn.Get());  // a second tap while the lift moves changes nothing
+    height += rises[press];
+    ASSERT_TRUE(Until([&] { return std::abs(amb->localPosition.y - height) < 1e-3f; }, 1));
+    EXPECT_TRUE(garage->baseParts[static_cast<size_t>(press)]->activeSelf());
+  }
+  EXPECT_EQ(garage->upBtnCounter, 2);
+  for (int press = 0; press < 3; ++press) {
+    ASSERT_TRUE(Until([&] { return Usable(garage->downBtn); }, 1)) << "lower " << press;
+    Tap(garage->downBtn.Get());
+    height -= rises[2 - press];
+    ASSERT_TRUE(Until([&] { return std::abs(amb->localPosition.y - height) < 1e-3f; }, 1));
+  }
+  EXPECT_NEAR(amb->localPosition.y, restY, 1e-3);
+
+  // --- Leaving: the selections go to the game state at once, the drive out
+  // takes 6.65 s, then the level's next scene behind the loading bar.
+  ASSERT_TRUE(Until([&] { return Stepped("MoveOutVehicle"); }, 1));
+  const double leaving = Now();
+  game::GameManager& gm = game::GameManager::Instance();
+  EXPECT_TRUE(gm.hasUsedCustomSirenNTyres);
+  EXPECT_EQ(gm.selSiren, 1);
+  EXPECT_EQ(gm.selTyres, 0);
+  ASSERT_TRUE(Until([&] { return Stepped("LoadTargetScene"); }, 8));
+  EXPECT_NEAR(Now() - leaving, 6.65, 0.05);
+  EXPECT_EQ(services.prefs.GetInt("hasVisitedGarage", 0), 1);
+  EXPECT_GT(amb->Position().x, 10.f) << "the ambulance has driven out of the screen";
+  ASSERT_TRUE(Until([&] { return !log.Events("scene-request").empty(); }, 4));
+  EXPECT_EQ(log.Events("scene-request").back()["name"], run.nextScene);
+
+  // The activities in their one order, each ticked.
+  const std::vector<std::string> expected = {
+      "MoveAmbulanceInGarage", "OnClickPaintBtn",    "MoveOutTool",        "ActivityCompleted_0",
+      "OnClickStickerBtn",     "MoveOutTool",        "ActivityCompleted_1", "OpenSirenPanel",
+      "OnClickSirenBtn_1",     "SirenPlaced",        "ActivityCompleted_2", "OnclickTyreBtn",
+      "OnClickUpBtn_0",        "OnClickUpBtn_1",     "OnClickUpBtn_2",     "TyreChangeFinished",
+      "OnClickDownBtn_2",      "OnClickDownBtn_1",   "OnClickDownBtn_0",   "MoveOutVehicle",
+      "LoadTargetScene"};
+  EXPECT_EQ(Steps(), expected);
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(garage->activitiesBtns[i]->Child(0)->Child(0)->activeSelf()) << i;
+
+  std::vector<std::string> progression;
+  for (const auto& e : services.gameAnalytics.events)
+    if (e["kind"] == "progression") progression.push_back(e["status"].get<std::string>() + " " + e["name"].get<std::string>());
+  const std::string step = "Level_" + std::to_string(run.level + 1) + "_1Assembling";
+  EXPECT_EQ(progression, (std::vector<std::string>{"start " + step, "complete " + step}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, AssemblingPlaythrough,
+    ::testing::Values(Visit{"Level1FirstAmbulance16x9", 0, 0, 1920, 1080, false, "GirlAccident"},
+                      Visit{"Level2SecondAmbulance4x3", 1, 1, 1024, 768, true, "KidAccident"},
+                      Visit{"Level3FirstAmbulance20x9", 2, 0, 2340, 1080, false, "Fueling"},
+                      Visit{"Level3SecondAmbulance16x9", 2, 1, 1280, 720, true, "Fueling"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace play
