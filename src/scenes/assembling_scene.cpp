@@ -250,6 +250,9 @@ void BuildAssembling(engine::Scene& scene) {
                                                    .activateChosen = false,
                                                    .dressFromGameState = false})) {
     garage->allAmbulances.emplace_back(a->gameObject());
+    // Only the chosen one drives in; the others wait hidden where it parks.
+    if (static_cast<int>(garage->allAmbulances.size()) - 1 != ChosenAmbulance())
+      a->gameObject()->SetAnchoredPosition({kParkX, kAmbulanceAboveRamp});
     SprayPath(a->gameObject());
     const int index = static_cast<int>(garage->allAmbulances.size()) - 1;
     const AmbulancePictures& pictures = AmbulancePicturesAt(index);
@@ -296,7 +299,9 @@ void BuildAssembling(engine::Scene& scene) {
   garage->stickerToolPos = EdgePlace(canvasRoot, "StickerToolPos", {1, 0}, {-420, 20});
 
   // --- The siren: a panel of choices, then the chosen siren to carry up.
-  GameObject* sirenHolder = Place(canvasRoot, "DragableSiren", {kOffScreenRight, 330});
+  // The chosen siren comes out of the middle of the panel to the side.
+  GameObject* sirenHolder = Place(canvasRoot, "DragableSiren", {0, 60});
+  sirenHolder->SetActive(false);
   garage->dragableSiren = sirenHolder;
   garage->dragableSirenPos = EdgePlace(canvasRoot, "DragableSirenPos", {1, 1}, {-420, -300});
   {
@@ -330,6 +335,7 @@ void BuildAssembling(engine::Scene& scene) {
 
   // --- The button bar comes down from above the screen.
   GameObject* bar = Picture(canvasRoot, "ButtonBar", "workshop_btn_bar.svg", {0, 760}, {900, 234});
+  bar->SetActive(false);
   garage->btnContainer = bar;
   garage->btnsContainerInPos = Place(canvasRoot, "BtnsContainerInPos", {0, 400});
   garage->btnsContainerOutPos = Place(canvasRoot, "BtnsContainerOutPos", {0, 760});

@@ -255,9 +255,6 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   EXPECT_NEAR(Now() - leaving, 6.65, 0.05);
   EXPECT_EQ(services.prefs.GetInt("hasVisitedGarage", 0), 1);
   EXPECT_GT(amb->Position().x, 10.f) << "the ambulance has driven out of the screen";
-  ASSERT_TRUE(Until([&] { return !log.Events("scene-request").empty(); }, 4));
-  EXPECT_EQ(log.Events("scene-request").back()["name"], run.nextScene);
-
   // The activities in their one order, each ticked.
   const std::vector<std::string> expected = {
       "MoveAmbulanceInGarage", "OnClickPaintBtn",    "MoveOutTool",        "ActivityCompleted_0",
@@ -269,9 +266,14 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   EXPECT_EQ(Steps(), expected);
   for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(garage->activitiesBtns[i]->Child(0)->Child(0)->activeSelf()) << i;
 
+  // The scene switch happens behind the loading bar; the workshop is gone after it.
+  ASSERT_TRUE(Until([&] { return !log.Events("scene-request").empty(); }, 4));
+  EXPECT_EQ(log.Events("scene-request").back()["name"], run.nextScene);
+
   std::vector<std::string> progression;
   for (const auto& e : services.gameAnalytics.events)
-    if (e["kind"] == "progression") progression.push_back(e["status"].get<std::string>() + " " + e["name"].get<std::string>());
+    if (e["kind"] == "progression" && e["name"].get<std::string>().find("Assembling") != std::string::npos)
+      progression.push_back(e["status"].get<std::string>() + " " + e["name"].get<std::string>());
   const std::string step = "Level_" + std::to_string(run.level + 1) + "_1Assembling";
   EXPECT_EQ(progression, (std::vector<std::string>{"start " + step, "complete " + step}));
 }

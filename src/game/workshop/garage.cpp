@@ -133,6 +133,8 @@ engine::Routine Garage::MoveAmbulanceInGarage() {
   co_await engine::Wait(1.f);
 
   Play(&SFX_VFXManager::woshSound);
+  // The bar waits hidden above the screen until it comes down.
+  Show(btnContainer, true);
   if (GameObject* bar = btnContainer.Get(); bar && btnsContainerInPos)
     engine().tweens().MoveY(bar, btnsContainerInPos->Position().y, {.duration = 0.5f});
   co_await engine::Wait(0.5f);
