@@ -2,6 +2,7 @@
 
 #include "scenes/assembling_scene.h"
 #include "scenes/boy_hospital_scene.h"
+#include "scenes/car_wash_scene.h"
 #include "scenes/fueling_scene.h"
 #include "scenes/girl_hospital_scene.h"
 #include "scenes/kid_hospital_scene.h"
@@ -21,6 +22,7 @@ engine::SceneTable MakeSceneTable() {
   table.Add("GirlHospital", BuildGirlHospital);
   table.Add("KidHospital", BuildKidHospital);
   table.Add("Assembling", BuildAssembling);
+  table.Add("CarWash", BuildCarWash);
   return table;
 }
 

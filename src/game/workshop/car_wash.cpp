@@ -100,7 +100,11 @@ std::string WashEventName(int level) {
 void BlowBranchAway(GameObject& branch) {
   SetTriggerEnabled(&branch, false);
   engine::Engine& e = branch.engine();
-  e.tweens().MoveX(&branch, -12.f, {.duration = 1.f});
+  // Off the screen it is gone for good: it must not ride out with the ambulance.
+  const engine::Ref<GameObject> ref(&branch);
+  e.tweens().MoveX(&branch, -12.f, {.duration = 1.f, .onComplete = [ref] {
+    if (GameObject* b = ref.Get()) b->SetActive(false);
+  }});
   const float angle = e.RandomRange(-350.f, 350.f);
   e.tweens().Rotate(&branch, {0, 0, angle},
                     {.duration = 0.5f,
@@ -173,6 +177,8 @@ void CarWash::ActiveNextButton() {
   GameObject* bar = btnContainer.Get();
   GameObject* in = btnsContainerInPos.Get();
   if (!bar || !in) return;
+  // The bar waits hidden above the screen until it first comes in.
+  bar->SetActive(true);
   const engine::Ref<CarWash> self(this);
   const int index = currentBtnCounter;
   engine().tweens().MoveY(bar, in->Position().y, {.duration = kBarSeconds, .onComplete = [self, index] {

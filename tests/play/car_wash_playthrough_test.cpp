@@ -1,0 +1,267 @@
+// The car wash played by a finger on the real scene, for the two levels that
+// end with it: every step from its button, the blower and the shower and the
+// towel worked over the dirt, the soap pressed into every bubble place again
+// and again, the brush started by its button, the drive out, the
+// level-complete dialog and its buttons. What happened is read back from the
+// log, the stored keys and the analytics.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/trigger_area.h"
+#include "engine/ui_button.h"
+#include "engine/ui_image.h"
+#include "engine/ui_screen.h"
+#include "game/accident/ambulance.h"
+#include "game/core/game_manager.h"
+#include "game/core/ui_manager.h"
+#include "game/workshop/car_wash.h"
+#include "game/workshop/car_wash_tool.h"
+#include "play/workshop_finger.h"
+
+namespace play {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+
+struct WashRun {
+  const char* name;
+  int width, height;
+  int level;      // selectedLevel
+  int ambulance;  // selAmbulance
+  bool homeButton;  // which of the dialog's two buttons the child taps
+};
+
+void PrintTo(const WashRun& r, std::ostream* os) { *os << r.name; }
+
+std::vector<GameObject*> SpotsOf(GameObject* holder) {
+  std::vector<GameObject*> out;
+  for (size_t i = 0; i < holder->ChildCount(); ++i) out.push_back(holder->Child(i));
+  return out;
+}
+
+bool AreaOn(GameObject* o) {
+  auto* area = o->GetComponent<engine::TriggerArea>();
+  return area && area->enabled();
+}
+
+float Alpha(GameObject* o) { return o->GetComponent<engine::Image>()->color.a; }
+
+class CarWashFinger : public WorkshopFinger {
+ public:
+  CarWashFinger(int width, int height, int level, int ambulance) : WorkshopFinger(width, height) {
+    game::GameManager& gm = game::GameManager::Instance();
+    gm.selectedLevel = level;
+    gm.selAmbulance = ambulance;
+  }
+
+  bool Load() {
+    if (!engine.LoadSceneNow("CarWash")) return false;
+    wash = engine.FindObjectOfType<game::CarWash>(true);
+    Frame();
+    return wash.Get() != nullptr;
+  }
+
+  GameObject* Button(int step) { return wash->activitiesBtns[step].Get(); }
+  bool Enabled(int step) { return Button(step)->GetComponent<engine::Button>()->interactable; }
+  game::CarWashTool* ToolOf(engine::Ref<GameObject>& holder) {
+    return holder->Child(0)->GetComponent<game::CarWashTool>();
+  }
+  float Progress(int step) { return wash->progressBars[step]->Child(1)->GetComponent<engine::Image>()->fillAmount(); }
+
+  // The step's button has come in and waits for its tap.
+  bool Offered(int step) {
+    return Until([&] { return Enabled(step) && !engine.tweens().IsTweening(wash->btnContainer.Get()); }, 6);
+  }
+  // The tool has slid out of the rack and invites the finger.
+  bool Ready(game::CarWashTool* tool) {
+    return Until([&] { return tool->is_dragable && !engine.tweens().IsTweening(tool->holder()); }, 3);
+  }
+
+  // The finger's point that puts the tool's working area on `spot`.
+  Vec2 AreaOnto(game::CarWashTool* tool, GameObject* spot) {
+    const engine::Screen& screen = engine.System<engine::Screen>();
+    const Vec2 areaAt = screen.WorldToPixel(tool->gameObject()->GetComponent<engine::TriggerArea>()->WorldBox().center);
+    return engine::ScreenPointOf(spot) + (finger - areaAt);
+  }
+
+  // Presses the tool and works every spot of `holder` that is still in play
+  // until the tool swings away: `hold` frames on each (0: just pass over it).
+  void Work(game::CarWashTool* tool, GameObject* holder, int hold) {
+    PressOn(tool->gameObject());
+    for (int round = 0; round < 3 && !tool->hasDone; ++round)
+      for (GameObject* spot : SpotsOf(holder)) {
+        if (tool->hasDone) break;
+        if (!AreaOn(spot)) continue;
+        SlideTo(AreaOnto(tool, spot), 6);
+        for (int f = 0; f < hold && AreaOn(spot) && !tool->hasDone; ++f) Frame();
+      }
+    Lift();
+  }
+
+  // Presses the soap into each bubble place, in and out again, until done.
+  void Soap(game::CarWashTool* tool, GameObject* holder) {
+    PressOn(tool->gameObject());
+    for (GameObject* spot : SpotsOf(holder)) {
+      if (tool->hasDone) break;
+      const Vec2 on = AreaOnto(tool, spot);
+      for (int entry = 0; entry < 6 && AreaOn(spot) && !tool->hasDone; ++entry) {
+        SlideTo(on + Vec2{0, 0.25f * static_cast<float>(height)}, 4);  // well clear of the body
+        SlideTo(on, 4);
+        Frames(4);  // resting on it grows nothing
+      }
+    }
+    Lift();
+  }
+
+  double StepAt(const std::string& step) const { return TimeOf("wash", "step", step); }
+
+  engine::Ref<game::CarWash> wash;
+  int height = 0;
+};
+
+class CarWashPlaythrough : public ::testing::TestWithParam<WashRun>, public CarWashFinger {
+ protected:
+  CarWashPlaythrough()
+      : CarWashFinger(GetParam().width, GetParam().height, GetParam().level, GetParam().ambulance) {
+    height = GetParam().height;
+  }
+};
+
+TEST_P(CarWashPlaythrough, FromTheDirtyAmbulanceToTheLevelSelection) {
+  const WashRun& run = GetParam();
+  ASSERT_TRUE(Load());
+  game::UiManager* ui = game::UiManager::instance.Get();
+  ASSERT_NE(ui, nullptr);
+
+  // The chosen ambulance comes in dirty; the first button follows it.
+  game::Ambulance* ambulance = wash->ambulance();
+  ASSERT_NE(ambulance, nullptr);
+  EXPECT_EQ(wash->selAmbualance.Get(), wash->allAmbulances[run.ambulance].Get());
+  ASSERT_TRUE(Offered(game::CarWash::kBlower));
+  EXPECT_NEAR(ambulance->gameObject()->Position().x, ambulance->scenePos->Position().x, 1e-3);
+  for (int step = 1; step < 5; ++step) EXPECT_FALSE(Enabled(step));
+  for (GameObject* s : SpotsOf(wash->soapBubblesParent.Get())) EXPECT_EQ(s->Child(0)->localScale.x, 0.f);
+  for (GameObject* s : SpotsOf(wash->waterDropsParent.Get())) EXPECT_EQ(Alpha(s), 0.f);
+  EXPECT_FALSE(wash->waterLayerMaskObj->activeSelf());
+
+  // --- 1. Blower: every branch it passes flies off.
+  Tap(Button(game::CarWash::kBlower));
+  EXPECT_TRUE(wash->progressBars[0]->activeSelf());
+  game::CarWashTool* blower = ToolOf(wash->blower);
+  ASSERT_TRUE(Ready(blower));
+  Work(blower, wash->branchesParent.Get(), 0);
+  ASSERT_TRUE(Until([&] { return StepAt("BranchesRemoved") >= 0; }, 2));
+  const auto branches = SpotsOf(wash->branchesParent.Get());
+  EXPECT_EQ(blower->counter, static_cast<int>(branches.size()) - 2);
+  for (GameObject* b : branches) EXPECT_FALSE(AreaOn(b));
+  EXPECT_TRUE(Button(0)->Child(0)->Child(0)->activeSelf()) << "the blower's tick";
+  EXPECT_FALSE(wash->progressBars[0]->activeSelf());
+
+  // --- 2. Shower: rinse each dust spot half away; drops appear where it goes.
+  ASSERT_TRUE(Offered(game::CarWash::kShower));
+  Tap(Button(game::CarWash::kShower));
+  game::CarWashTool* shower = ToolOf(wash->shower);
+  ASSERT_TRUE(Ready(shower));
+  Work(shower, wash->dustParent.Get(), 120);
+  ASSERT_TRUE(Until([&] { return StepAt("ShowerCompleted") >= 0; }, 2));
+  Frames(20);
+  for (GameObject* d : SpotsOf(wash->dustParent.Get())) EXPECT_EQ(Alpha(d), 0.5f);
+  for (GameObject* d : SpotsOf(wash->waterDropsParent.Get())) EXPECT_EQ(Alpha(d), 1.f) << d->name;
+
+  // --- 3. Soap: each bubble grows a step at each new entry.
+  ASSERT_TRUE(Offered(game::CarWash::kSoap));
+  Tap(Button(game::CarWash::kSoap));
+  game::CarWashTool* soap = ToolOf(wash->soap);
+  ASSERT_TRUE(Ready(soap));
+  Soap(soap, wash->soapBubblesParent.Get());
+  ASSERT_TRUE(Until([&] { return StepAt("SoapCompleted") >= 0; }, 2));
+  EXPECT_EQ(soap->counter, std::max(1, static_cast<int>(wash->soapBubblesParent->ChildCount()) - 7));
+  for (GameObject* b : SpotsOf(wash->soapBubblesParent.Get())) EXPECT_EQ(b->Child(0)->localScale.x, 1.f);
+  for (GameObject* d : SpotsOf(wash->dustParent.Get())) EXPECT_EQ(Alpha(d), 0.f);
+
+  // The ad break: the brush's button comes in behind the loading screen.
+  GameObject* loading = ui->LoadingPanel.Get();
+  EXPECT_TRUE(loading->activeSelf());
+  ASSERT_TRUE(Offered(game::CarWash::kBrush));
+  EXPECT_TRUE(loading->activeSelf());
+  ASSERT_TRUE(Until([&] { return !loading->activeSelf(); }, 4));
+
+  // --- 4. The brush sweeps across by itself once its own button is tapped.
+  Tap(Button(game::CarWash::kBrush));
+  GameObject* go = wash->verticalBrushBtn.Get();
+  ASSERT_TRUE(Until([&] { return go->activeSelf(); }, 2));
+  Tap(go);
+  EXPECT_FALSE(go->activeSelf());
+  const double swept = Now();
+  ASSERT_TRUE(Until([&] { return StepAt("VerticalBrushCompleted") >= 0; }, 9));
+  EXPECT_NEAR(StepAt("VerticalBrushCompleted") - swept, 8.0, 0.05);
+  EXPECT_EQ(Progress(game::CarWash::kBrush), 1.f);
+  for (GameObject* b : SpotsOf(wash->soapBubblesParent.Get())) {
+    Frames(b == SpotsOf(wash->soapBubblesParent.Get()).front() ? 20 : 0);
+    EXPECT_EQ(b->Child(0)->localScale.x, 0.f);
+  }
+
+  // --- 5. Towel: dry every drop.
+  ASSERT_TRUE(Offered(game::CarWash::kTowel));
+  Tap(Button(game::CarWash::kTowel));
+  game::CarWashTool* towel = ToolOf(wash->towel);
+  ASSERT_TRUE(Ready(towel));
+  Work(towel, wash->waterDropsParent.Get(), 120);
+  ASSERT_TRUE(Until([&] { return StepAt("TowelCompleted") >= 0; }, 2));
+  Frames(2);
+  for (GameObject* d : SpotsOf(wash->waterDropsParent.Get())) EXPECT_EQ(Alpha(d), 0.f);
+
+  // The steps in order, each one second after its tool's last spot.
+  std::vector<std::string> steps;
+  for (const auto& e : log.Events("wash")) steps.push_back(e["step"]);
+  EXPECT_EQ(steps, (std::vector<std::string>{"BranchesRemoved", "ShowerCompleted", "SoapCompleted",
+                                             "VerticalBrushCompleted", "TowelCompleted"}));
+  for (const auto& [tool, step] : std::vector<std::pair<std::string, std::string>>{
+           {"BlowerDrag", "BranchesRemoved"}, {"ShowerDrag", "ShowerCompleted"},
+           {"SoapDrag", "SoapCompleted"}, {"TowelDrag", "TowelCompleted"}}) {
+    SCOPED_TRACE(tool);
+    EXPECT_NEAR(StepAt(step) - TimeOf("tool-match", "tool", tool), 1.0, 1e-3);
+  }
+  for (int step = 0; step < 5; ++step) EXPECT_TRUE(Button(step)->Child(0)->Child(0)->activeSelf()) << step;
+
+  // --- The drive out and the level-complete dialog.
+  const double towelDone = StepAt("TowelCompleted");
+  EXPECT_EQ(services.prefs.GetInt("hasVisitedCarWash", 0), 1);
+  ASSERT_TRUE(Until([&] { return StepAt("LevelComplete") >= 0; }, 4));
+  EXPECT_NEAR(StepAt("LevelComplete") - towelDone, 3.0, 1e-3);
+  EXPECT_NEAR(ambulance->gameObject()->Position().x, ambulance->outPos->Position().x, 1e-3);
+  EXPECT_NEAR(TimeOf("sound", "clip", "siren1Sound") - towelDone, 1.0, 1e-3);
+  EXPECT_EQ(ui->activeDialogue.Get(), ui->levelcompleteDialogue.Get());
+  const std::string n = std::to_string(run.level + 1);
+  const std::string washStep = run.level == 1 ? "Level_2_4Wash" : "Level_3_5Wash";
+  EXPECT_EQ(Progression(),
+            (std::vector<std::string>{"start " + washStep, "complete Level_" + n, "complete " + washStep}));
+  For(0.6);  // the dialog settles
+
+  GameObject* dialog = ui->levelcompleteDialogue.Get();
+  const double tapped = Now();
+  Tap(dialog->Find(run.homeButton ? "HomeBtn" : "NextBtn"));
+  ASSERT_TRUE(Until([&] { return TimeOf("scene-request", "name", "LevelSelection") >= 0; }, 4));
+  EXPECT_NEAR(TimeOf("scene-request", "name", "LevelSelection") - tapped, 3.0, 0.05);
+
+  // Two interstitials: the ad break 0.8 s after the soap, and the one on the
+  // way to the level selection, 1 s after the tap.
+  const auto ads = log.Events("interstitial-request");
+  ASSERT_EQ(ads.size(), 2u);
+  EXPECT_NEAR(ads[0]["t"].get<double>() - StepAt("SoapCompleted"), 0.8, 1e-3);
+  EXPECT_NEAR(ads[1]["t"].get<double>() - tapped, 1.0, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CarWashPlaythrough,
+                         ::testing::Values(WashRun{"Level2Wide16x9", 1920, 1080, 1, 0, false},
+                                           WashRun{"Level3Phone20x9SecondAmbulance", 2340, 1080, 2, 1, true},
+                                           WashRun{"Level2Tablet4x3SecondAmbulance", 1024, 768, 1, 1, true},
+                                           WashRun{"Level3Tablet4x3", 1024, 768, 2, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace play
