@@ -255,7 +255,9 @@ TEST_P(BoyHospitalPlaythrough, TheWholeRoomByFinger) {
   std::vector<std::string> progression;
   for (const auto& e : services.gameAnalytics.events)
     if (e["kind"] == "progression") progression.push_back(e["status"].get<std::string>() + " " + e["name"].get<std::string>());
-  EXPECT_EQ(progression, (std::vector<std::string>{"start Level_3_4Treatment", "complete Level_3_4Treatment"}));
+  // The car wash the room switches to reports its own start.
+  EXPECT_EQ(progression, (std::vector<std::string>{"start Level_3_4Treatment", "complete Level_3_4Treatment",
+                                                   "start Level_3_5Wash"}));
   EXPECT_EQ(services.prefs.GetInt("Level_3_Played", 0), 1);
   EXPECT_EQ(services.device.vibrations, GetParam().vibrationsKey == 0 ? 1 : 0);
 

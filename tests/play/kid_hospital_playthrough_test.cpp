@@ -350,7 +350,9 @@ TEST_P(KidHospitalPlaythrough, TheWholeRoomByFinger) {
   std::vector<std::string> progression;
   for (const auto& e : services.gameAnalytics.events)
     if (e["kind"] == "progression") progression.push_back(e["status"].get<std::string>() + " " + e["name"].get<std::string>());
-  EXPECT_EQ(progression, (std::vector<std::string>{"start Level_2_3Treatment", "complete Level_2_3Treatment"}));
+  // The car wash the room switches to reports its own start.
+  EXPECT_EQ(progression, (std::vector<std::string>{"start Level_2_3Treatment", "complete Level_2_3Treatment",
+                                                   "start Level_2_4Wash"}));
   EXPECT_EQ(services.prefs.GetInt("Level_2_Played", 0), 1);
   EXPECT_EQ(services.device.vibrations, GetParam().vibrationsKey == 0 ? 1 : 0);
 
