@@ -1,0 +1,113 @@
+#pragma once
+// The small behaviours on the accident scenes' props, which report back to
+// the scene's controller: the car noticing its braking and collision
+// triggers, the smashed cars dragged aside, the patient carried to safety and
+// onto the stretcher, and the barriers set up on the road.
+//
+// Each holds one reference per accident controller; the scene sets one, and
+// the first that is set (girl, car, kid) is the one reported to. With none
+// set a prop never reports. The drags follow the finger like every tool
+// (movement over the canvas scale factor); a car or the patient let go away
+// from its target goes back to where it was picked up, a barrier back into
+// its holder. A prop that has reached its target, or is not draggable, never
+// counts again.
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/trigger_area.h"
+#include "engine/ui_canvas.h"
+
+namespace game {
+
+class AccidentController;
+class CarAccident;
+class GirlAccident;
+class KidAccident;
+
+// The first controller that is set, girl, car, kid; or null.
+AccidentController* PickController(const engine::Ref<GirlAccident>& girl, const engine::Ref<CarAccident>& car,
+                                   const engine::Ref<KidAccident>& kid);
+
+// On the accident car: its trigger area meets "TriggerForBrake", then
+// "TriggerForCollision", both on the road.
+class GirlAccidentCarTrigger : public engine::Component {
+  AC_COMPONENT(GirlAccidentCarTrigger)
+
+ public:
+  engine::Ref<GirlAccident> _GirlAccident;
+  engine::Ref<CarAccident> _CarAccident;
+  engine::Ref<KidAccident> _KidAccident;
+
+  void OnOverlapBegin(engine::TriggerArea& other) override;
+  void DescribeFields(engine::Fields& f) override;
+};
+
+// On each car the child clears away: "Car" onto "CarAccidentPos2", and in the
+// car accident "Car2" onto "Car2UpPos".
+class SmashedCarDrag : public engine::Component {
+  AC_COMPONENT(SmashedCarDrag)
+
+ public:
+  engine::Ref<GirlAccident> _girlAccident;
+  engine::Ref<CarAccident> _carAccident;
+  engine::Ref<KidAccident> _kidAccident;
+  engine::Ref<engine::Canvas> canvas;
+  engine::Ref<engine::GameObject> rectTransform;
+  bool is_dragable = false;
+  engine::Vec3 prevPos;
+
+  bool WantsPointerEvents() const override { return true; }
+  void OnCreated() override;
+  void OnTouch(const engine::PointerEvent&) override;
+  void OnDrag(const engine::PointerEvent& e) override;
+  void OnLift(const engine::PointerEvent&) override;
+  void OnOverlapBegin(engine::TriggerArea& other) override;
+  void DescribeFields(engine::Fields& f) override;
+};
+
+// On the draggable patient: first to the safe spot "DragablePatientPos",
+// later onto the ambulance's stretcher "Strecher".
+class DragableGirlPatient : public engine::Component {
+  AC_COMPONENT(DragableGirlPatient)
+
+ public:
+  engine::Ref<GirlAccident> _script;
+  engine::Ref<CarAccident> _CarAccident;
+  engine::Ref<KidAccident> _kidAccident;
+  engine::Ref<engine::Canvas> canvas;
+  engine::Ref<engine::GameObject> rectTransform;
+  bool isDragable = false;
+  engine::Vec3 prevPos;
+
+  bool WantsPointerEvents() const override { return true; }
+  void OnCreated() override;
+  void OnTouch(const engine::PointerEvent&) override;
+  void OnDrag(const engine::PointerEvent& e) override;
+  void OnLift(const engine::PointerEvent&) override;
+  void OnOverlapBegin(engine::TriggerArea& other) override;
+  void DescribeFields(engine::Fields& f) override;
+};
+
+// On each barrier, the first child of its holder: dropped on "Barriers" it
+// flies into the place of the barrier in play and turns to stand as it does.
+class BarrierDrag : public engine::Component {
+  AC_COMPONENT(BarrierDrag)
+
+ public:
+  engine::Ref<GirlAccident> _script;
+  engine::Ref<CarAccident> _CarAccident;
+  engine::Ref<KidAccident> _kidAccident;
+  engine::Ref<engine::Canvas> canvas;
+  engine::Ref<engine::GameObject> rectTransform;
+  bool is_dragable = true;
+
+  bool WantsPointerEvents() const override { return true; }
+  void OnCreated() override;
+  void OnTouch(const engine::PointerEvent&) override;
+  void OnDrag(const engine::PointerEvent& e) override;
+  void OnLift(const engine::PointerEvent&) override;
+  void OnOverlapBegin(engine::TriggerArea& other) override;
+  void DescribeFields(engine::Fields& f) override;
+};
+
+}  // namespace game
