@@ -6,6 +6,7 @@
 #include "scenes/fueling_scene.h"
 #include "scenes/girl_hospital_scene.h"
 #include "scenes/kid_hospital_scene.h"
+#include "scenes/car_accident_scene.h"
 #include "scenes/start_scenes.h"
 
 namespace scenes {
@@ -23,6 +24,7 @@ engine::SceneTable MakeSceneTable() {
   table.Add("KidHospital", BuildKidHospital);
   table.Add("Assembling", BuildAssembling);
   table.Add("CarWash", BuildCarWash);
+  table.Add("CarAccident", BuildCarAccident);
   return table;
 }
 
