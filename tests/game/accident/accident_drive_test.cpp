@@ -1,0 +1,181 @@
+// Driving the ambulance with the two pedals, as a table: what is held and
+// let go, for how long, against where the road ends up, whether the
+// ambulance has parked, and what the controller believes is held. Played on
+// the real car accident scene, from the moment the ambulance has driven in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/pointer_input.h"
+#include "engine/tween.h"
+#include "game/accident/ambulance.h"
+#include "game/accident/car_accident.h"
+#include "game/core/ui_manager.h"
+#include "play/accident_rig.h"
+
+namespace game {
+namespace {
+
+using play::AccidentRig;
+
+enum class Do {
+  PressForward, PressReverse, Lift,  // the finger on a pedal
+  ForwardDown, ReverseDown, ForwardUp, ReverseUp,  // the handlers themselves (a second finger)
+  Frames, LongFrames,  // frames of 1/60 s; frames of half a second
+  Pause, Continue,     // the pause panel
+  FocusLost,
+};
+
+struct Act {
+  Do what;
+  int n = 0;
+};
+
+enum class Road { AtStart, Between, AtGoal };
+
+struct DriveCase {
+  const char* name;
+  std::vector<Act> acts;
+  Road road;
+  bool parked;
+  bool forwardHeld, reverseHeld;
+  bool tyresTurning;
+  float atMost = 0;  // the furthest the road may have come, canvas units (0: any)
+};
+
+void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<DriveCase>& Cases() {
+  static const std::vector<DriveCase> cases = {
+      {"ForwardMovesAtOnce", {{Do::PressForward}}, Road::Between, false, true, false, true},
+      {"LettingGoStops", {{Do::PressForward}, {Do::Frames, 30}, {Do::Lift}, {Do::Frames, 30}}, Road::Between, false,
+       false, false, false},
+      {"ReverseAtTheStartGoesNowhere", {{Do::PressReverse}, {Do::Frames, 60}}, Road::AtStart, false, false, true, true},
+      {"ReverseComesBackToTheStartAndNoFurther",
+       {{Do::PressForward}, {Do::Frames, 60}, {Do::Lift}, {Do::PressReverse}, {Do::Frames, 600}},
+       Road::AtStart, false, false, true, true},
+      {"LongFramesBackingUpStopAtTheStart",
+       {{Do::PressForward}, {Do::Frames, 60}, {Do::Lift}, {Do::PressReverse}, {Do::LongFrames, 4}},
+       Road::AtStart, false, false, true, true},
+      {"HeldToTheEndParks", {{Do::PressForward}, {Do::Frames, 900}}, Road::AtGoal, true, false, false, false},
+      {"LongFramesStopAtTheGoal", {{Do::PressForward}, {Do::LongFrames, 40}}, Road::AtGoal, true, false, false, false},
+      {"BothHeldForwardWins", {{Do::ForwardDown}, {Do::ReverseDown}, {Do::Frames, 30}}, Road::Between, false, true,
+       true, true},
+      {"BothHeldToTheEndParks", {{Do::ForwardDown}, {Do::ReverseDown}, {Do::Frames, 900}}, Road::AtGoal, true, false,
+       false, false},
+      {"ForwardLetGoReverseTakesOver",
+       {{Do::ForwardDown}, {Do::Frames, 60}, {Do::ReverseDown}, {Do::ForwardUp}, {Do::Frames, 600}}, Road::AtStart,
+       false, false, true, true},
+      {"ReverseLetGoForwardGoesOn",
+       {{Do::ReverseDown}, {Do::ForwardDown}, {Do::ReverseUp}, {Do::Frames, 30}}, Road::Between, false, true, false,
+       true},
+      {"HeldThroughThePausePanel",
+       {{Do::PressForward}, {Do::Pause}, {Do::Frames, 120}, {Do::Lift}, {Do::Continue}, {Do::Frames, 120}},
+       Road::Between, false, false, false, false, 30},
+      {"FocusLostLetsGo", {{Do::PressForward}, {Do::Frames, 10}, {Do::FocusLost}, {Do::Frames, 120}}, Road::Between,
+       false, false, false, false, 11 * 28},
+  };
+  return cases;
+}
+
+class AccidentDrive : public ::testing::TestWithParam<DriveCase> {
+ protected:
+  AccidentDrive() : rig({"Wide16x9", 1920, 1080}) { GameManager::Instance().selectedLevel = 2; }
+
+  // The scene from the moment the ambulance stands ready and the pedals show.
+  CarAccident& Ready() {
+    EXPECT_TRUE(rig.engine.LoadSceneNow("CarAccident"));
+    CarAccident* c = rig.engine.FindObjectOfType<CarAccident>(true);
+    // After the crash, which stops the road; the securing is skipped.
+    EXPECT_TRUE(rig.Until([this] { return rig.Did("StartBarriersProcess"); }, 12));
+    c->OnClickDialBtn();
+    EXPECT_TRUE(rig.Until([c] { return c->canDriveAmbulance; }, 6));
+    return *c;
+  }
+
+  AccidentRig rig;
+};
+
+TEST_P(AccidentDrive, PedalsAgainstTheRoad) {
+  const DriveCase& dc = GetParam();
+  CarAccident& c = Ready();
+  engine::GameObject* forward = rig.engine.FindObject("ForwardBtn", false);
+  engine::GameObject* reverse = rig.engine.FindObject("ReverseBtn", false);
+  ASSERT_NE(forward, nullptr);
+  ASSERT_NE(reverse, nullptr);
+  const float start = c.bgDefPos->localPosition.x;
+  const float goal = c.bgAccidentPos->localPosition.x;
+  ASSERT_EQ(play::RoadX(c), start);
+  UiManager* ui = UiManager::instance.Get();
+
+  float least = play::RoadX(c);
+  for (const Act& a : dc.acts) {
+    switch (a.what) {
+      case Do::PressForward: rig.PressOn(forward); break;
+      case Do::PressReverse: rig.PressOn(reverse); break;
+      case Do::Lift: rig.Lift(); break;
+      case Do::ForwardDown: c.OnPointerDownAmbBtn(); break;
+      case Do::ReverseDown: c.OnRevDownAmbBtn(); break;
+      case Do::ForwardUp: c.OnPointerUpAmbBtn(); break;
+      case Do::ReverseUp: c.OnRevUpAmbBtn(); break;
+      case Do::Frames:
+      case Do::LongFrames:
+        for (int i = 0; i < a.n; ++i) {
+          rig.engine.Tick(a.what == Do::Frames ? AccidentRig::kFrame : 0.5f);
+          least = std::min(least, play::RoadX(c));
+          EXPECT_LE(play::RoadX(c), start) << "behind the start of the road";
+        }
+        break;
+      case Do::Pause: ui->OpenPauseDialogue(); break;
+      case Do::Continue: ui->OnClickContinue_PauseD(); break;
+      case Do::FocusLost: rig.input().Cancel(); break;
+    }
+  }
+  EXPECT_GE(least, goal) << "the road went past the accident";
+
+  const float x = play::RoadX(c);
+  switch (dc.road) {
+    case Road::AtStart: EXPECT_EQ(x, start); break;
+    case Road::Between:
+      EXPECT_LT(x, start);
+      EXPECT_GT(x, goal);
+      break;
+    case Road::AtGoal: EXPECT_EQ(x, goal); break;
+  }
+  if (dc.atMost > 0) {
+    EXPECT_LE(start - x, dc.atMost);
+  }
+  EXPECT_EQ(rig.Did("PlaceAmbulanceAtAccidentSpot"), dc.parked);
+  EXPECT_LE(rig.Count("PlaceAmbulanceAtAccidentSpot"), 1);
+  if (!dc.parked) {
+    EXPECT_EQ(c.isForwardPressed, dc.forwardHeld);
+    EXPECT_EQ(c.isReversePressed, dc.reverseHeld);
+    auto* a = c.ambulance->GetComponent<Ambulance>();
+    EXPECT_EQ(a->TyresSpinning(), dc.tyresTurning);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AccidentDrive, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Before the ambulance has driven in, the pedals' handlers change nothing.
+TEST(AccidentDriveBefore, HandlersDoNothingUntilTheAmbulanceIsIn) {
+  AccidentRig rig({"Wide16x9", 1920, 1080});
+  ASSERT_TRUE(rig.engine.LoadSceneNow("CarAccident"));
+  CarAccident* c = rig.engine.FindObjectOfType<CarAccident>(true);
+  rig.Frames(2);
+  const float pitch = c->engineSound->pitch();
+  c->OnPointerDownAmbBtn();
+  c->OnRevDownAmbBtn();
+  rig.Frames(30);
+  EXPECT_FALSE(c->isForwardPressed);
+  EXPECT_FALSE(c->isReversePressed);
+  EXPECT_EQ(c->MAIN->localScale, (engine::Vec3{1, 1, 1}));
+  EXPECT_EQ(c->engineSound->pitch(), pitch);
+  EXPECT_FALSE(c->ambulance->GetComponent<Ambulance>()->TyresSpinning());
+}
+
+}  // namespace
+}  // namespace game
