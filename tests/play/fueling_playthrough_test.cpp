@@ -130,10 +130,13 @@ TEST_P(FuelingPlaythrough, FromThePumpToTheAccident) {
   EXPECT_GT(nozzle->Position().x, 14.9f);
   EXPECT_EQ(services.prefs.GetInt("hasVisitedFueling", 0), 1);
   EXPECT_TRUE(ambulance->smoke->isEmitting());
-  ASSERT_TRUE(Until([&] { return TimeOf("scene-request", "name", "CarAccident") >= 0; }, 6));
   const double leftAt = TimeOf("sound", "clip", "siren1Sound");
-  EXPECT_NEAR(TimeOf("scene-request", "name", "CarAccident") - leftAt, 2.0 + 3.0, 0.02);
+  // The ambulance is read while its scene still stands: the accident scene
+  // replaces it in the frame of the request.
+  ASSERT_TRUE(Until([&] { return Now() - leftAt > 4.5; }, 6));
   EXPECT_NEAR(ambulance->gameObject()->Position().x, ambulance->outPos->Position().x, 1e-3);
+  ASSERT_TRUE(Until([&] { return TimeOf("scene-request", "name", "CarAccident") >= 0; }, 6));
+  EXPECT_NEAR(TimeOf("scene-request", "name", "CarAccident") - leftAt, 2.0 + 3.0, 0.02);
   const auto ads = log.Events("interstitial-request");
   ASSERT_EQ(ads.size(), 1u);
   EXPECT_NEAR(ads[0]["t"].get<double>() - leftAt, 2.0 + 1.0, 0.02);
