@@ -313,7 +313,7 @@ void BuildXrayPanel(GameObject* canvasRoot, game::KidHospital* room, engine::Can
   }
 
   // A sticker on the board, well away from the bone (and from the way to it).
-  Picture(board, "BoardSticker", "kid_board_sticker.svg", {560, 300}, {150, 150});
+  Picture(board, "BoardSticker", "kid_board_sticker.svg", {520, 250}, {150, 150});
 
   GameObject* tray = Picture(board, "BoneTray", "tool_holder.svg", {}, {kHolderSide, kHolderSide});
   tray->AddComponent<EdgeAnchor>(Vec2{1, 0}, kTrayFromRightEdge);

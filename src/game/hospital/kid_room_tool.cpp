@@ -12,7 +12,7 @@ KidRoomTool::KidRoomTool(std::string targetName, ToolOverlap overlap, Setup setu
                               .pickupSound = PickupSoundAt::Touch,
                               .swapForms = setup.swapForms,
                               .switchTriggersOff = setup.switchTriggersOff,
-                              .liftKeepsHolderScale = setup.liftKeepsHolderScale},
+                              .liftOnlyReturns = setup.liftOnlyReturns},
                    setup.targetIsTag) {}
 
 void KidRoomTool::DescribeFields(engine::Fields& f) {

@@ -25,7 +25,7 @@ class KidRoomTool : public StandardTool {
     bool switchTriggersOff = false;
     bool swapForms = false;
     bool targetIsTag = false;
-    bool liftKeepsHolderScale = false;
+    bool liftOnlyReturns = false;
   };
   KidRoomTool(std::string targetName, ToolOverlap overlap, Setup setup);
 

@@ -62,9 +62,10 @@ void StandardTool::OnLift(const engine::PointerEvent&) {
   held_ = false;
   if (is_dragable) {
     ReturnToHolder();
-    if (!extras_.liftKeepsHolderScale)
+    if (!extras_.liftOnlyReturns) {
       if (engine::GameObject* h = holder()) h->localScale = {1, 1, 1};
-    if (engine::HintAnimation* h = hint()) h->SetOn(true);
+      if (engine::HintAnimation* h = hint()) h->SetOn(true);
+    }
     if (extras_.pickupSound == PickupSoundAt::Lift) PlayPickup();
     if (extras_.swapForms) {
       SetShown(selectedForm, false);

@@ -35,8 +35,9 @@ struct ToolExtras {
   bool switchTriggersOff = false;
   // Overlaps count only while the finger is down on the tool.
   bool onlyWhileHeld = false;
-  // Lift only puts the tool back at (0, 0): the holder keeps its scale.
-  bool liftKeepsHolderScale = false;
+  // Lift only puts the tool back at (0, 0): the holder keeps its scale and
+  // the hint animation stays as it is.
+  bool liftOnlyReturns = false;
 };
 
 class StandardTool : public engine::Component {
