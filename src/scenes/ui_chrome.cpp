@@ -5,6 +5,7 @@
 #include "engine/hint_animation.h"
 #include "engine/particles.h"
 #include "engine/ui_image.h"
+#include "engine/ui_text.h"
 #include "game/core/parental_gate.h"
 #include "game/core/pause_btn.h"
 #include "game/core/ui_manager.h"
@@ -165,22 +166,40 @@ game::UiManager* BuildUiChrome(engine::Scene& scene, ChromeOptions options) {
     open->gameObject()->SetSiblingIndex(layer->SiblingIndex());
   }
 
-  // --- The grown-up check, above the settings it guards.
+  // --- The grown-up check, above the settings it guards: a question in words
+  // and nine big keys, which a reader answers at once.
   GameObject* gatePanel = ScreenPanel(root, "ParentalGate", "", engine::Color::Hex(0x263238, 0.75f));
   auto* gate = gatePanel->AddComponent<game::ParentalGate>();
-  Picture(gatePanel, "Card", "dialog_panel.svg", {0, 0}, {900, 675}, true);
+  const engine::Ref<game::ParentalGate> gateRef(gate);
+  constexpr Vec2 kGateCard{1200, 900};
+  Picture(gatePanel, "Card", "dialog_panel.svg", {0, 0}, kGateCard, true);
   // The padlock sits on the card's badge: a locked card, for grown-ups.
-  Picture(gatePanel, "Lock", "lock_badge.svg", {0, 292}, {130, 130});
-  Picture(gatePanel, "Track", "hold_ring_track.svg", {0, -30}, {380, 380});
-  GameObject* ring = Picture(gatePanel, "HoldRing", "hold_ring_fill.svg", {0, -30}, {380, 380});
-  auto* ringImage = ring->GetComponent<engine::Image>();
-  ringImage->fillMethod = engine::FillMethod::Radial360;
-  ringImage->fillOrigin = engine::FillOrigin::Top;
-  ringImage->SetFillAmount(0.f);
-  gate->holdFill = ringImage;
-  GameObject* hold = Picture(gatePanel, "HoldBtn", "btn_hold_hand.svg", {0, -30}, {300, 300}, true);
-  hold->AddComponent<game::ParentalGateButton>()->gate = gate;
-  PictureButton(gatePanel, "CloseBtn", "btn_close.svg", {390, 280}, kCloseSide, [gate] { gate->Cancel(); });
+  Picture(gatePanel, "Lock", "lock_badge.svg", {0, 390}, {150, 150});
+  auto label = [&](const std::string& name, const std::string& text, float y, float fontSize) {
+    GameObject* o = gatePanel->CreateChild(name);
+    o->SetAnchoredPosition({0, y});
+    o->size = {1000, fontSize * 1.4f};
+    auto* t = o->AddComponent<engine::Text>(text, fontSize);
+    t->color = engine::Color::Hex(0x263238);
+    return t;
+  };
+  label("Heading", "For grown-ups", 255, 46);
+  gate->instruction = label("Instruction", "", 180, 66);
+  constexpr float kKeySide = 150.f, kKeyPitch = 170.f;
+  for (int digit = 1; digit <= 9; ++digit) {
+    const int row = (digit - 1) / 3, column = (digit - 1) % 3;
+    engine::Button* key = PictureButton(gatePanel, "Key_" + std::to_string(digit), "gate_key.svg",
+                                        {(column - 1) * kKeyPitch, 45 - row * kKeyPitch}, kKeySide, [gateRef, digit] {
+                                          if (game::ParentalGate* g = gateRef.Get()) g->Press(digit);
+                                        });
+    GameObject* face = key->gameObject()->CreateChild("Digit");
+    face->SetAnchoredPosition({0, 6});
+    face->size = {kKeySide, kKeySide};
+    face->AddComponent<engine::Text>(std::to_string(digit), 96.f)->color = engine::Color::Hex(0xFFFFFF);
+  }
+  PictureButton(gatePanel, "CloseBtn", "btn_close.svg", {522, 367}, kCloseSide, [gateRef] {
+    if (game::ParentalGate* g = gateRef.Get()) g->Cancel();
+  });
   ui->parentalGate = gate;
   gatePanel->SetActive(false);
 

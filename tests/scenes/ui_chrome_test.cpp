@@ -78,6 +78,16 @@ TEST_F(UiChromeTest, ALinkAsksTheGrownUpFirst) {
   Tap("UiChrome/ParentalGate/CloseBtn");
   EXPECT_FALSE(ui->parentalGate->gameObject()->activeSelf());
   EXPECT_TRUE(services.device.openedUrls.empty());
+
+  // By finger on the keys the words name, the link opens.
+  Tap("UiChrome/Dialogues/SettingsDialogue/PrivacyBtn");
+  game::ParentalGate* gate = ui->parentalGate.Get();
+  const std::string question = gate->instruction->text;
+  Tap("UiChrome/ParentalGate/Key_" + std::to_string(gate->firstDigit()));
+  EXPECT_TRUE(services.device.openedUrls.empty());
+  Tap("UiChrome/ParentalGate/Key_" + std::to_string(gate->secondDigit()));
+  EXPECT_EQ(services.device.openedUrls.size(), 1u) << question;
+  EXPECT_FALSE(gate->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -7,72 +7,76 @@
 
 namespace game {
 
+std::string ParentalGate::DigitWord(int digit) {
+  static const char* const kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  return digit >= 0 && digit <= 9 ? kWords[digit] : "";
+}
+
+std::string ParentalGate::Question(int first, int second) {
+  return "Tap " + DigitWord(first) + ", then " + DigitWord(second);
+}
+
 void ParentalGate::Ask(std::function<void()> onGranted) {
   pending_ = std::move(onGranted);
-  held_ = false;
-  heldFor_ = 0.f;
-  ShowProgress();
+  misses_ = 0;
+  NewPair();
   gameObject()->SetActive(true);
-  engine::Log::Event({{"kind", "parental-gate"}, {"action", "ask"}});
+  engine::Log::Event({{"kind", "parental-gate"}, {"action", "ask"}, {"first", first_}, {"second", second_}});
+}
+
+void ParentalGate::NewPair() {
+  // Two different digits, and never the pair just asked, so a remembered
+  // answer (or one seen over a shoulder) does not carry over.
+  do {
+    first_ = engine().RandomInt(1, 10);
+    second_ = engine().RandomInt(1, 10);
+  } while (first_ == second_ || (first_ == lastFirst_ && second_ == lastSecond_));
+  lastFirst_ = first_;
+  lastSecond_ = second_;
+  firstTapped_ = false;
+  if (engine::Text* text = instruction.Get()) text->text = Question(first_, second_);
+}
+
+void ParentalGate::Close() {
+  pending_ = nullptr;
+  first_ = second_ = 0;
+  firstTapped_ = false;
+  misses_ = 0;
+  gameObject()->SetActive(false);
 }
 
 void ParentalGate::Cancel() {
   const bool wasAsking = isAsking();
-  pending_ = nullptr;
-  held_ = false;
-  heldFor_ = 0.f;
-  gameObject()->SetActive(false);
+  Close();
   if (wasAsking) engine::Log::Event({{"kind", "parental-gate"}, {"action", "cancel"}});
 }
 
-void ParentalGate::BeginHold() {
+void ParentalGate::Press(int digit) {
   if (!isAsking()) return;
-  held_ = true;
-  heldFor_ = 0.f;
-  ShowProgress();
-}
-
-void ParentalGate::EndHold() {
-  held_ = false;
-  heldFor_ = 0.f;
-  ShowProgress();
-}
-
-void ParentalGate::OnUpdate(float) {
-  if (!held_ || !isAsking()) return;
-  // Real seconds: the gate must answer while the pause panel holds the game
-  // clock at 0.
-  heldFor_ += engine().clock().unscaledDeltaTime();
-  ShowProgress();
-  if (heldFor_ < kHoldSeconds) return;
-  std::function<void()> granted = std::exchange(pending_, nullptr);
-  held_ = false;
-  heldFor_ = 0.f;
-  gameObject()->SetActive(false);
-  engine::Log::Event({{"kind", "parental-gate"}, {"action", "granted"}});
-  if (granted) granted();
-}
-
-void ParentalGate::OnDisabled() {
-  held_ = false;
-  heldFor_ = 0.f;
-}
-
-void ParentalGate::ShowProgress() {
-  if (engine::Image* fill = holdFill.Get()) fill->SetFillAmount(heldFor_ / kHoldSeconds);
+  if (!firstTapped_ && digit == first_) {
+    firstTapped_ = true;
+    return;
+  }
+  if (firstTapped_ && digit == second_) {
+    std::function<void()> granted = std::exchange(pending_, nullptr);
+    Close();
+    engine::Log::Event({{"kind", "parental-gate"}, {"action", "granted"}});
+    if (granted) granted();
+    return;
+  }
+  if (++misses_ >= kMissesAllowed) {
+    Close();
+    engine::Log::Event({{"kind", "parental-gate"}, {"action", "closed-after-misses"}});
+    return;
+  }
+  NewPair();
+  engine::Log::Event({{"kind", "parental-gate"}, {"action", "miss"}, {"first", first_}, {"second", second_}});
 }
 
 void ParentalGate::DescribeFields(engine::Fields& f) {
-  f.Add("holdFill", holdFill);
+  f.Add("instruction", instruction);
   f.AddOperation("Cancel", [this] { Cancel(); });
-}
-
-void ParentalGateButton::OnTouch(const engine::PointerEvent&) {
-  if (ParentalGate* g = gate.Get()) g->BeginHold();
-}
-
-void ParentalGateButton::OnLift(const engine::PointerEvent&) {
-  if (ParentalGate* g = gate.Get()) g->EndHold();
+  f.AddOperation("Press", [this](int digit) { Press(digit); }, 1, 9);
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ui_fixture.h"
 
 namespace core_test {
@@ -27,15 +29,6 @@ const LinkCase kLinks[] = {
 
 class Links : public UiFixture, public ::testing::WithParamInterface<LinkCase> {
  protected:
-  void PressHold() {
-    const engine::Vec2 p = engine::ScreenPointOf(holdButton);
-    engine.System<engine::PointerInput>().Press(0, p.x, p.y);
-  }
-  void LiftHold() {
-    const engine::Vec2 p = engine::ScreenPointOf(holdButton);
-    engine.System<engine::PointerInput>().Release(0, p.x, p.y);
-    Frames(1);
-  }
   int clicks() {
     int n = 0;
     for (const auto& e : log.Events("sound")) n += e["clip"] == "click_sound_1";
@@ -60,50 +53,108 @@ TEST_P(Links, WithoutTheGateOpenAtOnceAfterAClick) {
   ExpectOpened();
 }
 
-TEST_P(Links, WithTheGateOpenOnlyAfterAThreeSecondHold) {
+TEST_P(Links, WithTheGateOpenOnlyOnceTheAskedPairIsTappedInOrder) {
   Start();
   GetParam().press(*ui);
   EXPECT_EQ(clicks(), 1);
-  EXPECT_TRUE(gate->gameObject()->activeSelf());
+  ASSERT_TRUE(gate->gameObject()->activeSelf());
   ExpectNothingOpened();
+  const int first = gate->firstDigit(), second = gate->secondDigit();
+  EXPECT_EQ(gate->instruction->text, game::ParentalGate::Question(first, second));
 
-  PressHold();
-  Seconds(2.5);
-  EXPECT_NEAR(gate->holdFill->fillAmount(), 2.5f / 3.f, 0.02f);
-  LiftHold();
-  EXPECT_FLOAT_EQ(gate->holdFill->fillAmount(), 0.f) << "a short hold starts over";
-  Seconds(1);
+  gate->Press(first);
   ExpectNothingOpened();
-
-  PressHold();
-  Seconds(2.9);
-  ExpectNothingOpened();
-  Seconds(0.15);
+  gate->Press(second);
   ExpectOpened();
   EXPECT_FALSE(gate->gameObject()->activeSelf());
-  LiftHold();
+  // Keys pressed after the answer change nothing.
+  gate->Press(second);
   ExpectOpened();
 }
 
 TEST_P(Links, ClosingTheGateDropsTheLink) {
   Start();
   GetParam().press(*ui);
+  const int first = gate->firstDigit(), second = gate->secondDigit();
   gate->Cancel();
   EXPECT_FALSE(gate->gameObject()->activeSelf());
-  gate->BeginHold();
-  Seconds(4);
+  gate->Press(first);
+  gate->Press(second);
   ExpectNothingOpened();
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, Links, ::testing::ValuesIn(kLinks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Taps given as what they are relative to the pair asked at that moment.
+enum Tap { First, Second, Other };
+
+struct TapCase {
+  const char* name;
+  std::vector<Tap> taps;
+  bool granted;
+  bool stillAsking;
+};
+
+const TapCase kTapCases[] = {
+    {"InOrder", {First, Second}, true, false},
+    {"Reversed", {Second, First}, false, true},
+    {"FirstTwice", {First, First}, false, true},
+    {"WrongFirst", {Other, First}, false, true},
+    {"RightThenWrong", {First, Other}, false, true},
+    // A miss draws a fresh pair, which is answered from the start.
+    {"MissThenTheNewPair", {Other, First, Second}, true, false},
+    {"TwoMissesThenTheNewPair", {Second, Other, First, Second}, true, false},
+    {"ThreeMissesClose", {Other, Other, Other, First, Second}, false, false},
+};
+
+class GateTaps : public UiFixture, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(GateTaps, OnlyTheAskedPairInOrderPasses) {
+  Start();
+  int granted = 0;
+  gate->Ask([&] { ++granted; });
+  for (Tap tap : GetParam().taps) {
+    const int first = gate->firstDigit(), second = gate->secondDigit();
+    int other = 1;
+    while (other == first || other == second) ++other;
+    gate->Press(tap == First ? first : tap == Second ? second : other);
+  }
+  EXPECT_EQ(granted, GetParam().granted ? 1 : 0);
+  EXPECT_EQ(gate->isAsking(), GetParam().stillAsking);
+  EXPECT_EQ(gate->gameObject()->activeSelf(), GetParam().stillAsking);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, GateTaps, ::testing::ValuesIn(kTapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiFixture, EveryQuestionIsAFreshPairOfTwoDifferentDigitsInWords) {
+  Start();
+  std::set<std::pair<int, int>> pairs;
+  std::pair<int, int> last{0, 0};
+  for (int i = 0; i < 1000; ++i) {
+    gate->Ask([] {});
+    const std::pair<int, int> pair{gate->firstDigit(), gate->secondDigit()};
+    EXPECT_NE(pair, last) << "asked twice in a row";
+    EXPECT_NE(pair.first, pair.second);
+    EXPECT_GE(std::min(pair.first, pair.second), 1);
+    EXPECT_LE(std::max(pair.first, pair.second), 9);
+    pairs.insert(pair);
+    last = pair;
+    gate->Cancel();
+  }
+  // Every one of the 72 ordered pairs comes up sooner or later.
+  EXPECT_EQ(pairs.size(), 72u);
+  EXPECT_EQ(game::ParentalGate::Question(3, 7), "Tap three, then seven");
+  EXPECT_EQ(game::ParentalGate::Question(9, 1), "Tap nine, then one");
+}
+
 TEST_F(UiFixture, GateAnswersWhileThePausePanelHoldsTheClock) {
   Start();
   ui->OpenPauseDialogue();
   ui->OnClickPP();
-  gate->BeginHold();
-  Seconds(3.05);
+  gate->Press(gate->firstDigit());
+  gate->Press(gate->secondDigit());
   EXPECT_EQ(services.device.openedUrls.size(), 1u);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui_canvas.h"
 #include "engine/ui_image.h"
 #include "game/core/ad_hooks.h"
+#include "engine/ui_text.h"
 #include "game/core/parental_gate.h"
 #include "game/core/services.h"
 #include "game/core/sfx_vfx_manager.h"
@@ -69,14 +70,9 @@ class UiFixture : public testing_support::EngineFixture {
 
     engine::GameObject* gatePanel = Panel("Gate");
     gate = gatePanel->AddComponent<game::ParentalGate>();
-    engine::GameObject* holdFill = gatePanel->CreateChild("HoldFill");
-    holdFill->size = {360, 360};
-    gate->holdFill = holdFill->AddComponent<engine::Image>();
-    gate->holdFill->raycastTarget = false;
-    holdButton = gatePanel->CreateChild("HoldButton");
-    holdButton->size = {300, 300};
-    holdButton->AddComponent<engine::Image>();
-    holdButton->AddComponent<game::ParentalGateButton>()->gate = gate;
+    engine::GameObject* question = gatePanel->CreateChild("Instruction");
+    question->size = {1000, 90};
+    gate->instruction = question->AddComponent<engine::Text>();
     ui->parentalGate = gate;
 
     engine::GameObject* sound = Make("Sound");
@@ -119,7 +115,6 @@ class UiFixture : public testing_support::EngineFixture {
   game::UiManager* ui = nullptr;
   game::SFX_VFXManager* sfx = nullptr;
   game::ParentalGate* gate = nullptr;
-  engine::GameObject* holdButton = nullptr;
   engine::GameObject* dialogA = nullptr;
   engine::GameObject* dialogB = nullptr;
   engine::ClipRef click;
