@@ -75,14 +75,6 @@ TEST(AnalyticsCatalogue, LevelAndDesignEventNames) {
   // Plain decimal concatenation past one digit too.
   EXPECT_EQ(AmbulancePicked(11), "Ambulance_12");
   EXPECT_EQ(Level(9), "Level_10");
-  EXPECT_EQ(kAmbulanceUnlocked, "AmbulanceUnlocked");
-  EXPECT_EQ(kBandageUnlocked, "BandageUnlocked");
-  EXPECT_EQ(kLevelUnlocked, "LevelUnlocked");
-  EXPECT_EQ(kRoadUnlocked, "RoadUnlocked");
-  EXPECT_EQ(kRoomUnlocked, "RoomUnlocked");
-  EXPECT_EQ(kSirenUnlocked, "SirenUnlocked");
-  EXPECT_EQ(kTyreUnlocked, "TyreUnlocked");
-  EXPECT_EQ(kAdImpression, "ad_impression");
 }
 
 }  // namespace

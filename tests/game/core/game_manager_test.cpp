@@ -82,13 +82,13 @@ class GameManagerTest : public testing::Test {
   engine::LogCapture log;
 };
 
-TEST_F(GameManagerTest, FreshInstallReadsEveryKeyAsZeroAndAudioAsOne) {
+// "Audio" reads 1 on a fresh install because nothing writes it: the start-up
+// play-through checks that a fresh install writes no key on the way.
+TEST_F(GameManagerTest, FreshInstallReadsEveryKeyAsZero) {
   AppRun run(dataDir.path());
   GameManager& gm = GameManager::Instance();
   for (const char* key : kFixedKeys) EXPECT_EQ(gm.GetPrefValue(key), 0) << key;
   EXPECT_EQ(gm.GetPrefValue("a key nobody ever wrote"), 0);
-  // The mediation ad manager alone reads "Audio", with default 1.
-  EXPECT_EQ(ReadStoredKey("Audio", 1), 1);
 }
 
 TEST_F(GameManagerTest, StartsWithNothingChosenAndTheFixedKeyNames) {

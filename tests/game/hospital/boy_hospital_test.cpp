@@ -39,7 +39,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, BoyHospitalDecoration,
                                            DecorationCase{"Two", 2, false}, DecorationCase{"MinusOne", -1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BoyHospitalTest, InjectionComesInWithABounceAndOnlyThenOpensItsTarget) {
+struct BounceCase {
+  const char* name;
+  bool heldOnTheTarget;  // the child grabs the injection during the bounce and holds it on the arm
+};
+
+class InjectionBounce : public Rig, public ::testing::WithParamInterface<BounceCase> {};
+
+TEST_P(InjectionBounce, ComesInWithABounceAndOnlyThenOpensItsTarget) {
   Add(boy_rig::ToolCases()[0]);
   auto* areaTrigger = area->GetComponent<engine::TriggerArea>();
   areaTrigger->SetEnabled(false);
@@ -49,8 +56,11 @@ TEST_F(BoyHospitalTest, InjectionComesInWithABounceAndOnlyThenOpensItsTarget) {
 
   room->IntroduceInjection();
   EXPECT_TRUE(holder->activeSelf());
-  // The child may already grab it during the bounce and hold it on the arm.
-  CarryToTarget();  // 15 frames: a quarter second
+  if (GetParam().heldOnTheTarget) {
+    CarryToTarget();  // 15 frames: a quarter second
+  } else {
+    Frames(15);
+  }
   EXPECT_NEAR(holder->localScale.x, 1.2f, 1e-3f);
   EXPECT_FALSE(areaTrigger->enabled());
   EXPECT_FALSE(component->hasMatched());
@@ -60,11 +70,24 @@ TEST_F(BoyHospitalTest, InjectionComesInWithABounceAndOnlyThenOpensItsTarget) {
   Seconds(0.06);
   EXPECT_EQ(holder->localScale, (engine::Vec3{1, 1, 1}));
   EXPECT_TRUE(areaTrigger->enabled());
-  EXPECT_TRUE(hint->isOn() || component->hasMatched());
-  EXPECT_TRUE(dragInd->activeSelf() || component->hasMatched());
-  Frames(2);
-  EXPECT_TRUE(component->hasMatched());
+  if (GetParam().heldOnTheTarget) {
+    // Held where it belongs, it matches the moment the target opens; the hint
+    // and the drag indicator have nothing left to show.
+    EXPECT_TRUE(component->hasMatched());
+    EXPECT_FALSE(hint->isOn());
+    EXPECT_FALSE(dragInd->activeSelf());
+  } else {
+    EXPECT_FALSE(component->hasMatched());
+    EXPECT_TRUE(hint->isOn());
+    EXPECT_TRUE(dragInd->activeSelf());
+    Frames(30);
+    EXPECT_FALSE(component->hasMatched()) << "an open target waits for the tool";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Grabs, InjectionBounce,
+                         ::testing::Values(BounceCase{"HeldOnTheTarget", true}, BounceCase{"LeftInItsHolder", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoyHospitalTest, OtherToolsShowTheirTargetsRingsWhenTheyHaveSettled) {
   Add(boy_rig::ToolCases()[2]);  // the ice pack
