@@ -228,6 +228,7 @@ TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {
   GameObject* far = room->mirrors[0].Get();
   Treat(tweezer, near);
   ASSERT_TRUE(Until([&] { return tw->is_dragable; }, 4));
+  EXPECT_NEAR(Now() - TimeOf("tool-match", "tool", "TweezerDrag"), 2.75, kFrame + 1e-4) << "a shard takes 2.75 s";
   EXPECT_FALSE(near->activeSelf()) << "the pulled shard is gone";
   EXPECT_TRUE(far->activeSelf());
   EXPECT_EQ(tweezer->anchoredPosition(), (Vec2{0, 0}));
