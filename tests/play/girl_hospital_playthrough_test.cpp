@@ -192,8 +192,18 @@ TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {
   ASSERT_TRUE(Until([&] { return Completed("OxygenMaskCompleted"); }));
   EXPECT_EQ(room->CurrentFace(), kHappy);
 
-  // --- 3. Heart-beat monitor on her chest.
-  Treat(room->heartbeatMachine.Get(), room->heartBeatMachinePoint.Get());
+  // --- 3. Heart-beat monitor on her chest, first picked up and put back.
+  GameObject* monitor = room->heartbeatMachine.Get();
+  ASSERT_TRUE(Offered(monitor));
+  EXPECT_TRUE(room->heartbeatMachineInd->activeSelf());
+  PressOn(monitor);
+  EXPECT_FALSE(room->heartbeatMachineInd->activeSelf());
+  SlideTo(finger + Vec2{-0.1f * static_cast<float>(GetParam().height), 0});
+  Lift();
+  EXPECT_TRUE(room->heartbeatMachineInd->activeSelf());
+  EXPECT_EQ(monitor->anchoredPosition(), (Vec2{0, 0}));
+  EXPECT_EQ(room->CurrentFace(), kShocked) << "only the work itself calms her";
+  Treat(monitor, room->heartBeatMachinePoint.Get());
   EXPECT_FALSE(room->heartbeatMachineInd->activeSelf());
   ASSERT_TRUE(Until([&] { return Completed("HeartBeatCompleted"); }));
   EXPECT_EQ(room->CurrentFace(), kSad);
@@ -317,7 +327,7 @@ TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {
       kShocked, kSad,            // injection let go early
       kShocked, kSad,            // the needle
       kHappy,                    // oxygen (the mask frightens nobody)
-      kShocked, kSad,            // heart-beat reading
+      kShocked, kSad,            // heart-beat monitor picked up, put back, then the reading
       kShocked, kSad,            // first shard (the cuff changed nothing)
       kShocked, kSad,            // second shard
       kShocked, kSad,            // first cut clean
