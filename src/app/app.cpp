@@ -166,8 +166,9 @@ class Display {
 
   bool OpenOffscreen(int width, int height, const std::filesystem::path& assets, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    // ARGB: the software renderer tints pictures into it about twice as fast as into RGBA.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // RGBA, the order a PNG is written in, so a picture is saved from here
+    // without a copy.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdlRenderer_) {
       *error = std::string("no software renderer: ") + SDL_GetError();
@@ -194,10 +195,17 @@ class Display {
 
   bool Shoot(engine::Engine& engine, const Viewport& v, const std::filesystem::path& path, std::string* error) {
     renderer_->Draw(engine, v);
-    SDL_Surface* s = renderer_->ReadGameArea(v, error);
-    if (!s) return false;
-    const bool ok = SavePng(s, path, error);
-    SDL_FreeSurface(s);
+    bool ok = false;
+    if (surface_ && !window_) {
+      SDL_RenderFlush(sdlRenderer_);
+      ok = SavePng(surface_, path, error);
+      // Headless runs draw only their pictures, seconds apart: the next
+      // picture rasterises again rather than keep every scene's.
+      renderer_->sprites().Clear();
+    } else if (SDL_Surface* s = renderer_->ReadGameArea(v, error)) {
+      ok = SavePng(s, path, error);
+      SDL_FreeSurface(s);
+    }
     return ok;
   }
 

@@ -22,7 +22,9 @@ bool MixerOutput::Open(engine::AudioSystem& system, std::filesystem::path sounds
   if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
     engine::Log::Line(std::string("Audio: no sound device, the game runs silent: ") + Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The audio subsystem is left up: shutting it down after a failed open can
+    // take a tenth of a second, all of it before the first frame. SDL_Quit
+    // closes it at the end.
     return false;
   }
   int freq = 0, channels = 0;

@@ -48,7 +48,10 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
   SDL_RenderClear(renderer_);
   if (!(viewport.gameSize.x > 0 && viewport.gameSize.y > 0)) return;
+  const size_t budget = SpriteCache::BudgetFor(static_cast<int>(viewport.gameSize.x), static_cast<int>(viewport.gameSize.y));
+  if (budget != sprites_.budget()) sprites_.SetBudget(budget);
   BuildDrawList(engine, items_);
+  gameArea_ = viewport.gameSize;
   // Pictures reaching past the game area (wide backgrounds) stop at the bars.
   const SDL_Rect clip{static_cast<int>(viewport.gameOrigin.x), static_cast<int>(viewport.gameOrigin.y),
                       static_cast<int>(viewport.gameSize.x), static_cast<int>(viewport.gameSize.y)};
@@ -58,8 +61,26 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   DropUnusedPaint();
 }
 
+size_t Renderer::FirstVisible(const std::vector<DrawItem>& items, Vec2 area) const {
+  for (size_t i = items.size(); i-- > 0;) {
+    const DrawItem& d = items[i];
+    if (d.kind != DrawItem::Kind::Sprite || d.preserveAspect || d.color.a < 1 || d.size.x <= 0 || d.size.y <= 0 ||
+        std::fmod(d.angle, 360.f) != 0.f || d.fill != engine::FillMethod::None || !sprites_.IsOpaque(d.sprite))
+      continue;
+    const Vec2 half = d.size / 2;
+    if (d.center.x - half.x <= 0 && d.center.y - half.y <= 0 && d.center.x + half.x >= area.x &&
+        d.center.y + half.y >= area.y)
+      return i;
+  }
+  return 0;
+}
+
 void Renderer::DrawItems(const std::vector<DrawItem>& items, Vec2 origin) {
-  for (const DrawItem& d : items) {
+  // What lies under an opaque picture covering the whole game area (a scene
+  // under its loading screen) is neither drawn nor kept in the cache.
+  const size_t first = FirstVisible(items, gameArea_);
+  for (size_t i = first; i < items.size(); ++i) {
+    const DrawItem& d = items[i];
     switch (d.kind) {
       case DrawItem::Kind::Sprite:
         DrawSprite(d, origin);

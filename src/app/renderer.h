@@ -42,6 +42,7 @@ class Renderer {
   size_t itemsLastFrame() const { return items_.size(); }
 
  private:
+  size_t FirstVisible(const std::vector<DrawItem>& items, engine::Vec2 area) const;
   void DrawSprite(const DrawItem& d, engine::Vec2 origin);
   void DrawParticle(const DrawItem& d, engine::Vec2 origin);
   void DrawTextured(SDL_Texture* texture, const DrawItem& d, engine::Vec2 origin);
@@ -58,6 +59,7 @@ class Renderer {
   TextCache texts_;
   SDL_Texture* white_ = nullptr;
   std::vector<DrawItem> items_;
+  engine::Vec2 gameArea_;  // of the frame being drawn; none until the first
   struct PaintEntry {
     SDL_Texture* texture = nullptr;
     uint64_t version = 0;

@@ -35,6 +35,26 @@ std::string SvgStretchedTo(const std::string& svg, int width, int height) {
   return svg.substr(0, open) + tag + svg.substr(close);
 }
 
+namespace {
+
+bool FullyOpaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  if (SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & s->format->Amask) != s->format->Amask) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
+}  // namespace
+
 std::string SvgTurnedTo(const std::string& svg, int side, float degrees) {
   const size_t open = svg.find("<svg");
   if (open == std::string::npos) return {};
@@ -103,9 +123,21 @@ float SpriteCache::Aspect(const std::string& file) { return Load(file).aspect; }
 
 void SpriteCache::NextFrame() {
   ++frame_;
+  // Pictures of a scene left behind go once the budget needs their room.
+  if (bytes_ > budget_) Evict();
   // Sizes nobody asks for any more are forgotten now and then.
   if (frame_ % 64 == 0)
     std::erase_if(waiting_, [this](const auto& w) { return w.second.lastFrame + 2 < frame_; });
+}
+
+bool SpriteCache::IsOpaque(const std::string& file) const {
+  const auto it = opaque_.find(file);
+  return it != opaque_.end() && it->second;
+}
+
+size_t SpriteCache::BudgetFor(int width, int height) {
+  constexpr size_t kScreens = 3;
+  return kScreens * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)) * 4;
 }
 
 void SpriteCache::SetBudget(size_t bytes) {
@@ -120,7 +152,7 @@ SpriteCache::Raster SpriteCache::Find(const std::string& file, engine::Vec2 pixe
   const Key key{file, width, height};
   ++clock_;
   if (auto it = textures_.find(key); it != textures_.end()) {
-    it->second.lastUse = clock_;
+    Touch(it->second);
     return {it->second.texture, true};
   }
   if (failed_.count(file)) return {placeholder_, false};
@@ -144,7 +176,7 @@ SpriteCache::Raster SpriteCache::Find(const std::string& file, engine::Vec2 pixe
     w.frames = w.lastFrame + 1 == frame_ ? w.frames + 1 : w.lastFrame == frame_ ? w.frames : 1;
     w.lastFrame = frame_;
     if (w.frames < kSettleFrames) {
-      nearest->lastUse = clock_;
+      Touch(*nearest);
       return {nearest->texture, false};
     }
   }
@@ -165,7 +197,7 @@ SDL_Texture* SpriteCache::GetTurned(const std::string& file, float pixels, float
   ++clock_;
   *side = static_cast<int>(std::ceil(step * kTurnedSizeStep * std::sqrt(2.f)));
   if (auto it = textures_.find(key); it != textures_.end()) {
-    it->second.lastUse = clock_;
+    Touch(it->second);
     return it->second.texture;
   }
   if (failed_.count(file)) return placeholder_;
@@ -181,7 +213,7 @@ SDL_Texture* SpriteCache::GetBucketed(const std::string& file, engine::Vec2 pixe
   const Key key{file, width, 0};
   ++clock_;
   if (auto it = textures_.find(key); it != textures_.end()) {
-    it->second.lastUse = clock_;
+    Touch(it->second);
     return it->second.texture;
   }
   if (failed_.count(file)) return placeholder_;
@@ -202,7 +234,12 @@ SDL_Texture* SpriteCache::Rasterise(const std::string& file, const Source& src, 
     // Height 0: the rasteriser keeps the picture's own aspect.
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, sized.empty() ? 0 : height) : nullptr;
     if (rw) SDL_RWclose(rw);
+    if (surface && height > 0 && stretch) opaque_[file] = FullyOpaque(surface);
     if (surface) {
+      // Room first, so the old pictures are gone before the new one is copied.
+      bytes_ += static_cast<size_t>(surface->w) * surface->h * 4;
+      Evict();
+      bytes_ -= static_cast<size_t>(surface->w) * surface->h * 4;
       texture = SDL_CreateTextureFromSurface(renderer_, surface);
       SDL_FreeSurface(surface);
     }
@@ -218,17 +255,28 @@ SDL_Texture* SpriteCache::Rasterise(const std::string& file, const Source& src, 
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   const size_t bytes = static_cast<size_t>(w) * h * 4;
-  textures_[key] = {texture, bytes, clock_};
+  textures_[key] = {texture, bytes, clock_, frame_};
   bytes_ += bytes;
   Evict();
   return texture;
 }
 
+void SpriteCache::Touch(Entry& e) {
+  e.lastUse = clock_;
+  e.lastFrame = frame_;
+}
+
 void SpriteCache::Evict() {
-  // The texture just made is the newest, so it is never the one dropped.
-  while (bytes_ > budget_ && textures_.size() > 1) {
-    auto oldest = std::min_element(textures_.begin(), textures_.end(),
-                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+  // What this frame or the last one drew stays, over the budget if need be:
+  // a scene that needs more than the budget runs slower in memory, never
+  // rasterising the same pictures again every frame.
+  while (bytes_ > budget_) {
+    auto oldest = textures_.end();
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+      if (it->second.lastFrame + 1 >= frame_) continue;
+      if (oldest == textures_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+    }
+    if (oldest == textures_.end()) return;
     bytes_ -= oldest->second.bytes;
     SDL_DestroyTexture(oldest->second.texture);
     textures_.erase(oldest);

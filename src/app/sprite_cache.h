@@ -59,9 +59,19 @@ class SpriteCache {
   // Sizes and turns come in steps, so a shower of confetti needs a few dozen
   // small rasters and no turned copies. Null when the picture cannot be turned.
   SDL_Texture* GetTurned(const std::string& file, float pixels, float degrees, int* side);
+  // True once a raster of `file` stretched to its rectangle has shown every
+  // pixel opaque: drawn over the whole screen, it hides all drawn before it.
+  bool IsOpaque(const std::string& file) const;
   // Starts a frame: sizes asked for in two frames in a row count as held.
   void NextFrame();
+  // Bytes of rasters kept; pictures drawn in this frame or the last stay
+  // even past it.
   void SetBudget(size_t bytes);
+  size_t budget() const { return budget_; }
+  // A budget for a screen this many pixels: about three screens' worth, a
+  // background a little wider than the screen, a loading screen's over it
+  // and the scene's pictures.
+  static size_t BudgetFor(int width, int height);
   // The picture's width / height; 1 when unknown.
   float Aspect(const std::string& file);
   bool IsPlaceholder(SDL_Texture* texture) const { return texture == placeholder_; }
@@ -83,6 +93,7 @@ class SpriteCache {
     SDL_Texture* texture = nullptr;
     size_t bytes = 0;
     uint64_t lastUse = 0;
+    uint64_t lastFrame = 0;
   };
   // A raster's file and size; bucketed rasters have a height of 0, turned
   // ones -1 - their turn step.
@@ -94,6 +105,7 @@ class SpriteCache {
   const Source& Load(const std::string& file);
   SDL_Texture* Rasterise(const std::string& file, const Source& src, int width, int height, const Key& key,
                          bool stretch = true);
+  void Touch(Entry& e);
   void Evict();
 
   SDL_Renderer* renderer_;
@@ -108,6 +120,7 @@ class SpriteCache {
   std::map<Key, Entry> textures_;
   std::map<Key, Waiting> waiting_;  // exact sizes asked for but not made yet
   std::set<std::string> failed_;    // logged already
+  std::map<std::string, bool, std::less<>> opaque_;
 };
 
 }  // namespace app

@@ -205,19 +205,43 @@ TEST(AppSvgStretch, SizesTheRootAndKeepsTheRest) {
   EXPECT_NE(turned.find("<rect/></g></svg>"), std::string::npos) << turned;
 }
 
-TEST(AppSpriteCache, BudgetDropsTheLeastRecentlyUsed) {
+// A scene under its loading screen: once the screen-filling picture on top is
+// known to be opaque, what lies under it is neither drawn nor rasterised, and
+// a see-through picture on top hides nothing.
+TEST_F(AppRenderer, NothingUnderAnOpaqueFullScreenPictureIsDrawn) {
+  Rect({0, 0}, {4, 4}, {}, "tool_injection.svg");
+  engine::GameObject* cover = Rect({0, 0}, {21, 11}, {}, "bg_main_menu.svg");
+  Draw();
+  renderer->sprites().Clear();
+  const size_t before = renderer->sprites().rasterisations();
+  Draw();
+  EXPECT_EQ(renderer->sprites().rasterisations(), before + 1);  // the cover alone
+  cover->GetComponent<engine::Image>()->color.a = 0.5f;
+  Draw();
+  EXPECT_EQ(renderer->sprites().rasterisations(), before + 2);
+}
+
+TEST(AppSpriteCache, BudgetDropsTheLeastRecentlyUsedButNeverWhatIsOnScreen) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   {
     // Room for about one 512 x 512 picture.
     app::SpriteCache cache(sdl, app::FindAssetsFolder({}) / "sprites", 1'200'000);
-    SDL_Texture* a = cache.Get("btn_play.svg", {500, 500});
+    cache.Get("btn_play.svg", {500, 500});
+    // Two pictures in one frame both stay, over the budget.
     cache.Get("btn_home.svg", {500, 500});
+    EXPECT_EQ(cache.size(), 2u);
+    // Two frames on, a new picture takes the place of both.
+    cache.NextFrame();
+    cache.NextFrame();
+    cache.Get("btn_settings.svg", {500, 500});
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_LE(cache.bytes(), 1'200'000u);
+    cache.NextFrame();
+    cache.NextFrame();
     EXPECT_NE(cache.Get("btn_play.svg", {500, 500}), nullptr);
-    EXPECT_EQ(cache.rasterisations(), 3u);  // the first was dropped and drawn again
-    (void)a;
+    EXPECT_EQ(cache.rasterisations(), 4u);  // the first was dropped and drawn again
+    EXPECT_EQ(cache.size(), 1u);
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
