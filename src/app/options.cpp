@@ -171,6 +171,7 @@ std::string UsageText(std::string_view program) {
          "Script lines: wait S | tap REF | drag REF to REF [over S] | press REF | move-to REF [over S]\n"
          "  | release | call Class.Operation [int] | set FIELD VALUE | pref KEY VALUE\n"
          "  | expect-scene NAME | expect-pref KEY VALUE | expect-event TEXT | shot FILE.png | key esc|back|f11\n"
+         "  | wait-scene NAME [up-to S] | wait-for REF [up-to S]\n"
          "  REF: Root/Child/Name, a unique Name, or @Class.field[i].  # starts a comment.\n"
          "\n"
          "Exit status: 0 done, 1 a failed expect or a failure to start, 2 bad arguments or script,\n"

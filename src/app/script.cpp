@@ -98,6 +98,7 @@ constexpr Grammar kOps[] = {
     {"pref", ScriptOp::Pref},          {"expect-scene", ScriptOp::ExpectScene},
     {"expect-pref", ScriptOp::ExpectPref}, {"expect-event", ScriptOp::ExpectEvent},
     {"shot", ScriptOp::Shot},          {"key", ScriptOp::Key},
+    {"wait-scene", ScriptOp::WaitScene}, {"wait-for", ScriptOp::WaitFor},
 };
 
 }  // namespace
@@ -239,6 +240,17 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view rawLine, int lineN
       if (n != 1 || w[1].empty()) return fail("expect-scene wants one scene name");
       c.name = w[1];
       break;
+    case ScriptOp::WaitScene:
+    case ScriptOp::WaitFor: {
+      const bool scene = c.op == ScriptOp::WaitScene;
+      const std::string form = scene ? "wait-scene wants: wait-scene NAME [up-to S]" : "wait-for wants: wait-for REF [up-to S]";
+      c.seconds = kDefaultWaitUpTo;
+      if ((n != 1 && n != 3) || w[1].empty() || (n == 3 && (w[2] != "up-to" || !ParseSeconds(w[3], c.seconds))))
+        return fail(form);
+      if (scene) c.name = w[1];
+      else if (!wantRef(w[1], c.ref)) return fail(Quoted(w[1]) + " is not an object reference");
+      break;
+    }
     case ScriptOp::ExpectEvent: {
       // The rest of the line, as written; quotes around all of it are dropped.
       std::string_view rest = Trim(line.substr(w[0].size()));

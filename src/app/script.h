@@ -31,6 +31,7 @@ namespace app {
 
 enum class ScriptOp {
   Wait, Tap, Drag, Press, MoveTo, Release, Call, Set, Pref, ExpectScene, ExpectPref, ExpectEvent, Shot, Key,
+  WaitScene, WaitFor,
 };
 
 struct ScriptCommand {
@@ -39,9 +40,9 @@ struct ScriptCommand {
   std::string source;    // the line as written, for messages
   std::string ref;       // tap, press, move-to, drag (from)
   std::string toRef;     // drag (to)
-  double seconds = 0;    // wait; the length of a drag or move-to
+  double seconds = 0;    // wait; the length of a drag or move-to; how long wait-scene/wait-for may take
   // call: the class; set: the field; pref/expect-pref: the key;
-  // expect-scene: the scene; expect-event: the text; shot: the file;
+  // expect-scene, wait-scene: the scene; expect-event: the text; shot: the file;
   // key: the key's name.
   std::string name;
   std::string operation;      // call
@@ -69,6 +70,8 @@ std::string SetProblem(const ScriptCommand& c, const ScriptSetters& setters);
 
 constexpr double kDefaultDragSeconds = 0.5;
 constexpr double kDefaultMoveSeconds = 0.3;
+// How long wait-scene and wait-for wait before the script fails.
+constexpr double kDefaultWaitUpTo = 60;
 
 // The keys `key` may press.
 const std::vector<std::string>& ScriptKeys();

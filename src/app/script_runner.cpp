@@ -40,7 +40,14 @@ void ScriptRunner::Update(float dt) {
   while (!finished_) {
     if (action_) {
       if (Advance(dt)) return;
+      const bool gaveUp = action_->gaveUp;
       action_.reset();
+      if (gaveUp) {
+        // What follows a wait that never ended would only fail on and on.
+        if (held_) Lift();
+        finished_ = true;
+        return;
+      }
     }
     if (next_ >= commands_.size()) {
       finished_ = true;
@@ -247,6 +254,11 @@ bool ScriptRunner::Start(const ScriptCommand& c) {
         Fail(c, c.name + " is " + std::to_string(seen) + (hooks_.prefs->HasKey(c.name) ? "" : " (never written)"));
       return true;
     }
+    case ScriptOp::WaitScene:
+    case ScriptOp::WaitFor:
+      action_ = std::make_unique<Action>(
+          Action{.kind = c.op == ScriptOp::WaitScene ? Action::Kind::WaitScene : Action::Kind::WaitFor, .left = c.seconds});
+      return true;
     case ScriptOp::ExpectScene: {
       const std::string seen = scene ? scene->name() : "(none)";
       if (seen != c.name) Fail(c, "the scene is " + seen);
@@ -282,6 +294,33 @@ bool ScriptRunner::Advance(float dt) {
       if (a.left <= 5e-7) return false;
       a.left -= dt;
       return true;
+    case Action::Kind::WaitScene:
+    case Action::Kind::WaitFor: {
+      const ScriptCommand& c = *current_;
+      bool there = false;
+      if (a.kind == Action::Kind::WaitScene) {
+        // The scene has loaded and run a frame, with no other load on the way.
+        const engine::Scene* scene = engine_.currentScene();
+        there = scene && scene->name() == c.name && engine_.pendingScene().empty() && a.phase++ > 0;
+        if (!(scene && scene->name() == c.name)) a.phase = 0;
+      } else {
+        std::string why;
+        const engine::GameObject* o = Resolve(c.ref, &why);
+        there = o && o->activeInHierarchy();
+      }
+      if (there) return false;
+      if (a.left <= 5e-7) {
+        const engine::Scene* scene = engine_.currentScene();
+        char waited[32];
+        std::snprintf(waited, sizeof waited, "%g", c.seconds);
+        Fail(c, std::string("still not there after ") + waited + " s; the scene is " +
+                    (scene ? scene->name() : std::string("(none)")));
+        a.gaveUp = true;
+        return false;
+      }
+      a.left -= dt;
+      return true;
+    }
     case Action::Kind::Tap:
       // The press's frame, then the lift's.
       if (a.phase == 0) return ++a.phase, true;

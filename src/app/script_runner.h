@@ -65,7 +65,7 @@ class ScriptRunner {
  private:
   // A line that takes frames: a wait, or a finger doing something.
   struct Action {
-    enum class Kind { Wait, Tap, Hold, Slide } kind = Kind::Wait;
+    enum class Kind { Wait, Tap, Hold, Slide, WaitScene, WaitFor } kind = Kind::Wait;
     int phase = 0;
     double left = 0;        // wait
     double elapsed = 0;     // slide
@@ -74,6 +74,7 @@ class ScriptRunner {
     engine::Vec2 last;           // where the slide ends, as last seen
     engine::Ref<engine::GameObject> to;  // slide target, followed if it moves
     bool releaseAfter = false;   // a drag lifts at the end of its slide
+    bool gaveUp = false;         // a wait-scene or wait-for ran out of time: the script ends
   };
 
   // Runs the line; false when it hit a run-time error.

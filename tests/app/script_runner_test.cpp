@@ -87,6 +87,28 @@ TEST_F(AppScriptRunner, WaitsCountFramesOfGameTime) {
   EXPECT_EQ(Run("wait 0.5\nwait 0.25"), 45);
 }
 
+TEST_F(AppScriptRunner, WaitsForASceneOrAnObjectEndWhenItIsThere) {
+  // The scene is up: one frame to be sure it ran; the button is shown: at once.
+  EXPECT_EQ(Run("wait-scene AppDemo\nwait-for PlayButton\ntap PlayButton\n"), 3);
+  EXPECT_EQ(runner->exitCode(), 0) << ::testing::PrintToString(reports);
+  EXPECT_EQ(prefs.GetInt("demoPlays", 0), 1);
+}
+
+TEST_F(AppScriptRunner, AWaitThatRunsOutFailsAndEndsTheScript) {
+  Find("Canvas/Target")->SetActive(false);
+  const int frames = Run("wait-for Canvas/Target up-to 0.5\ntap PlayButton\n");
+  EXPECT_EQ(frames, 30);
+  EXPECT_EQ(runner->exitCode(), 1);
+  ASSERT_EQ(runner->failures().size(), 1u);
+  EXPECT_NE(runner->failures()[0].find("still not there after 0.5 s; the scene is AppDemo"), std::string::npos)
+      << runner->failures()[0];
+  EXPECT_EQ(prefs.GetInt("demoPlays", 0), 0);  // nothing after the wait ran
+
+  Run("wait-scene MainMenu up-to 0.25\ntap PlayButton\n");
+  EXPECT_EQ(runner->exitCode(), 1);
+  EXPECT_EQ(prefs.GetInt("demoPlays", 0), 0);
+}
+
 TEST_F(AppScriptRunner, CallSetAndPrefReachTheGame) {
   int tyres = -1;
   hooks.setters["selTyres"] = {[&](int v) { tyres = v; }, 0, 3};
