@@ -1,5 +1,6 @@
 #include "scenes/accident_props_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -443,6 +444,60 @@ Stage BuildAccidentStage(engine::Scene& scene, game::AccidentController* control
   AddSoundManager(scene);
   AddSpritesDataContainer(scene);
   return stage;
+}
+
+// --- The child on the road ------------------------------------------------------------------
+
+namespace {
+
+// Looping: walks down from the pavement into the lane in 0.9 s, bobbing,
+// then goes on bobbing where it stands.
+engine::AnimationState ChildWalking() {
+  return {.name = "girlwalking", .motion = [](float t) {
+            engine::PoseOffset off;
+            const float u = std::min(t / 0.9f, 1.f);
+            off.position.y = -kChildWalk * u + 10.f * std::abs(std::sin(t * 12.f));
+            off.rotation.z = 4.f * std::sin(t * 6.f);
+            return off;
+          }};
+}
+
+// Once, 0.5 s: from where the walk ended, topples away from the car to lie.
+engine::AnimationState ChildFalling() {
+  return {.name = "girlfalling",
+          .motion =
+              [](float t) {
+                engine::PoseOffset off;
+                const float u = std::clamp(t / 0.5f, 0.f, 1.f);
+                const float e = u * u;
+                off.position = {40.f * e, -kChildWalk - 60.f * e, 0};
+                off.rotation.z = -90.f * e;
+                return off;
+              },
+          .loop = false,
+          .duration = 0.5f};
+}
+
+}  // namespace
+
+void BuildChildOnRoadAccident(engine::Scene& scene, game::ChildOnRoadAccident* controller, const ChildArt& art) {
+  Stage stage = BuildAccidentStage(scene, controller,
+                                   {.carSprite = art.car,
+                                    .carSmashedSprite = art.carSmashed,
+                                    .patientSprite = art.hurt,
+                                    .patientAt = kChildLiesAt,
+                                    .patientReady = true});
+  // The walking child stands on the pavement until the car brakes; once the
+  // car has been pulled away the draggable patient takes her place.
+  GameObject* character = Place(stage.site, "Character", kChildStandsAt);
+  GameObject* figure = Picture(character, "Figure", art.walking, {}, kChildSize);
+  auto* anim = figure->AddComponent<engine::AnimationController>();
+  anim->AddState(ChildWalking());
+  anim->AddState(ChildFalling());
+  anim->SetEnabled(false);
+  controller->character = character;
+  controller->dummyPatient = character;
+  stage.hints->SetAsLastSibling();
 }
 
 }  // namespace scenes::accident

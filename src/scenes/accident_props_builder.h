@@ -25,6 +25,7 @@
 #include "engine/scene.h"
 #include "engine/ui_canvas.h"
 #include "game/accident/accident_controller.h"
+#include "game/accident/child_on_road_accident.h"
 
 namespace scenes::accident {
 
@@ -69,6 +70,22 @@ struct Stage {
 // Builds everything the controller's shared fields name and wires them.
 // The props report to `controller`, whichever of the three it is.
 Stage BuildAccidentStage(engine::Scene& scene, game::AccidentController* controller, const StageOptions& options);
+
+// The first and second levels' story: a child who walks onto the road as the
+// car brakes and falls when it is hit.
+inline constexpr float kChildWalk = 260.f;  // from the pavement down into the lane
+inline constexpr engine::Vec2 kChildStandsAt{kImpactX + 160.f, 40.f};
+// Where the fall ends: the walk down, then lower and a little on.
+inline constexpr engine::Vec2 kChildLiesAt{kChildStandsAt.x + 40.f, kChildStandsAt.y - kChildWalk - 60.f};
+
+struct ChildArt {
+  std::string walking;  // the standing child, surprised
+  std::string hurt;     // the same child, sad, with a plaster
+  std::string car, carSmashed;
+};
+
+// The scene of a child on the road, for GirlAccident or KidAccident.
+void BuildChildOnRoadAccident(engine::Scene& scene, game::ChildOnRoadAccident* controller, const ChildArt& art);
 
 // A hand that glides from `from` to `to` again and again, hidden.
 engine::GameObject* DragHint(engine::GameObject* parent, const std::string& name, engine::Vec2 from, engine::Vec2 to);

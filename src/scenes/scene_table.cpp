@@ -7,6 +7,8 @@
 #include "scenes/girl_hospital_scene.h"
 #include "scenes/kid_hospital_scene.h"
 #include "scenes/car_accident_scene.h"
+#include "scenes/girl_accident_scene.h"
+#include "scenes/kid_accident_scene.h"
 #include "scenes/start_scenes.h"
 
 namespace scenes {
@@ -25,6 +27,8 @@ engine::SceneTable MakeSceneTable() {
   table.Add("Assembling", BuildAssembling);
   table.Add("CarWash", BuildCarWash);
   table.Add("CarAccident", BuildCarAccident);
+  table.Add("GirlAccident", BuildGirlAccident);
+  table.Add("KidAccident", BuildKidAccident);
   return table;
 }
 

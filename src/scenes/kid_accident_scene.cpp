@@ -1,0 +1,20 @@
+#include "scenes/kid_accident_scene.h"
+
+#include "game/accident/kid_accident.h"
+#include "scenes/accident_props_builder.h"
+
+namespace scenes {
+
+void BuildKidAccident(engine::Scene& scene) {
+  auto* controller = scene.CreateObject("KidAccident")->AddComponent<game::KidAccident>();
+  // The new-room offer joins with the rewarded unlocks; until then the kid
+  // goes straight on to the room.
+  controller->offerNewRoom = false;
+  accident::BuildChildOnRoadAccident(scene, controller,
+                                     {.walking = "accident_kid.svg",
+                                      .hurt = "accident_kid_hurt.svg",
+                                      .car = "accident_car_yellow.svg",
+                                      .carSmashed = "accident_car_yellow_smashed.svg"});
+}
+
+}  // namespace scenes
