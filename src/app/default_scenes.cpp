@@ -8,9 +8,11 @@
 #include "game/core/game_manager.h"
 #include "game/core/services.h"
 #include "game/core/ui_manager.h"
+#include "platform/ad_stand_in.h"
 #include "platform/analytics_local.h"
 #include "platform/device_services_desktop.h"
 #include "game/progression/level_routes.h"
+#include "scenes/ad_layer.h"
 #include "scenes/scene_table.h"
 #include "scenes/sprites_data.h"
 #include "scenes/ambulance_prefab.h"
@@ -18,15 +20,41 @@
 namespace app {
 namespace {
 
+platform::StandInAdSettings StandInSettings(const game::AdStandInSettings& c, const Options& o, uint32_t seed) {
+  platform::StandInAdSettings s;
+  const std::string mode = !o.adsMode.empty() ? o.adsMode : o.runsHeadless() ? "fail" : "config";
+  s.mode = mode == "fill" ? platform::StandInMode::Fill
+           : mode == "fail" ? platform::StandInMode::Fail
+                            : platform::StandInMode::Config;
+  s.fillRate = c.fillRate;
+  s.loadDelaySeconds = c.loadDelaySeconds;
+  s.failurePattern = c.failurePattern;
+  s.revenuePerImpression = c.revenuePerImpression;
+  s.closeDelaySeconds = c.closeDelaySeconds;
+  s.rewardedSeconds = c.rewardedSeconds;
+  s.consentRequired = c.consentRequired;
+  s.seed = seed;
+  return s;
+}
+
 // The outside services of a desktop run; they live from onStart to onStop.
 struct DesktopServices {
-  DesktopServices(game::GameConfig cfg, platform::Spawner spawner)
-      : config(std::move(cfg)), device(config.applicationId, std::move(spawner)) {}
+  DesktopServices(game::GameConfig cfg, platform::Spawner spawner, const Options& options, uint32_t seed)
+      : config(std::move(cfg)),
+        device(config.applicationId, std::move(spawner)),
+        adStandIns(std::make_shared<platform::StandInAdRuntime>(StandInSettings(config.ads.standIn, options, seed))),
+        mediationAds(adStandIns),
+        directAds(adStandIns),
+        consent(adStandIns) {}
   game::GameConfig config;
   platform::DesktopDeviceServices device;
   platform::LocalGameAnalytics gameAnalytics;
   platform::LocalEventAnalytics eventAnalytics;
   platform::LocalAttribution attribution;
+  std::shared_ptr<platform::StandInAdRuntime> adStandIns;
+  platform::StandInMediationSdk mediationAds;
+  platform::StandInDirectSdk directAds;
+  platform::StandInConsentService consent;
 };
 
 std::unique_ptr<DesktopServices>& Installed() {
@@ -47,7 +75,9 @@ AppHooks DefaultHooks() {
     // Headless runs (tests, scripts, screenshots) log a link but never start a browser.
     platform::Spawner spawner = platform::SpawnProcess;
     if (context.headless) spawner = [](const std::vector<std::string>&) { return 0; };
-    owned = std::make_unique<DesktopServices>(game::GameConfig::Load(game::FindConfigPath()), std::move(spawner));
+    owned = std::make_unique<DesktopServices>(game::GameConfig::Load(game::FindConfigPath()), std::move(spawner),
+                                              context.options, context.options.seed.value_or(1));
+    if (context.options.memoryMB) owned->device.SetMemoryMB(*context.options.memoryMB);
     // The splash scene asks for a screen that never sleeps; a desktop window
     // does that by holding off the screen saver.
     if (!context.headless)
@@ -64,6 +94,10 @@ AppHooks DefaultHooks() {
     s.gameAnalytics = &owned->gameAnalytics;
     s.eventAnalytics = &owned->eventAnalytics;
     s.attribution = &owned->attribution;
+    s.mediationAds = &owned->mediationAds;
+    s.directAds = &owned->directAds;
+    s.consent = &owned->consent;
+    scenes::BuildAdLayer(context.engine, owned->adStandIns);
   };
   hooks.onStop = [](AppContext&) {
     game::GameServices() = {};
@@ -73,7 +107,11 @@ AppHooks DefaultHooks() {
     if (auto& owned = Installed()) owned->device.SetScreenSize(size);
   };
   // Opens the pause panel in scenes that have one; elsewhere nothing happens.
-  hooks.onEscape = [](engine::Engine& engine) { game::OnEscapePressed(engine); };
+  // An ad or the consent form on screen keeps the key to itself.
+  hooks.onEscape = [](engine::Engine& engine) {
+    if (auto& owned = Installed(); owned && owned->adStandIns->screen()) return;
+    game::OnEscapePressed(engine);
+  };
   auto gm = []() -> game::GameManager& { return game::GameManager::Instance(); };
   // The values the game has something for: a level, an ambulance of every
   // scene's list, a siren and tyre picture of the shared lists.

@@ -36,7 +36,8 @@ bool ParseSide(std::string_view text, int& out) {
 
 const std::set<std::string_view> kFlags = {"--headless", "--fullscreen", "--verbose", "--help", "-h"};
 const std::set<std::string_view> kValued = {"--data-dir", "--seed",     "--scene",    "--script", "--for",
-                                            "--screenshot", "--at",     "--size",     "--log",    "--shot-dir"};
+                                            "--screenshot", "--at",     "--size",     "--log",    "--shot-dir",
+                                            "--memory-mb", "--ads"};
 
 }  // namespace
 
@@ -131,6 +132,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--screenshot") {
       if (!HasPngExtension(v)) return fail("--screenshot wants a file name ending in .png, not " + Quoted(v));
       o.screenshotFile = v;
+    } else if (name == "--memory-mb") {
+      uint32_t mb = 0;
+      if (!ParseSeed(v, mb) || mb < 1 || mb > 1048576)
+        return fail("--memory-mb wants megabytes from 1 to 1048576, not " + Quoted(v));
+      o.memoryMB = static_cast<int>(mb);
+    } else if (name == "--ads") {
+      if (v != "fill" && v != "fail" && v != "config") return fail("--ads wants fill, fail or config, not " + Quoted(v));
+      o.adsMode = v;
     } else if (name == "--size") {
       const auto size = ParseSize(v);
       if (!size) return fail("--size wants WIDTHxHEIGHT with sides from 64 to 16384, not " + Quoted(v));
@@ -166,6 +175,11 @@ std::string UsageText(std::string_view program) {
          "  --shot-dir DIR        where a script's `shot` lines save (default: the current folder)\n"
          "  --log FILE            write the run's log as JSON lines\n"
          "  --verbose             show the log's diagnostic lines on the console too\n"
+         "  --memory-mb N         the device memory the ad gates read (1200 or less: no direct ads,\n"
+         "                        2200 or less: no mediation ads; the gates are stored for good)\n"
+         "  --ads MODE            ad stand-ins: fill (every load fills), fail (every load and show\n"
+         "                        fails) or config (as config/game.json; the default in a window,\n"
+         "                        fail is the default headless)\n"
          "  --help                show this text\n"
          "\n"
          "Script lines: wait S | tap REF | drag REF to REF [over S] | press REF | move-to REF [over S]\n"

@@ -32,6 +32,12 @@ struct Options {
   int width = 1280;
   int height = 720;
   std::string logFile;
+  // The device memory the ad gates read (`--memory-mb`); empty: the machine's.
+  std::optional<int> memoryMB;
+  // How the ad stand-ins behave: "fill", "fail" or "config"; empty: "config"
+  // in a window, "fail" headless (scripts and pictures are never covered by
+  // an ad unless they ask for one).
+  std::string adsMode;
 
   // A screenshot is taken headless, with the software renderer.
   bool runsHeadless() const { return headless || !screenshotFile.empty(); }

@@ -42,6 +42,8 @@ class DesktopDeviceServices : public DeviceServices {
   DesktopDeviceServices& operator=(const DesktopDeviceServices&) = delete;
 
   int TotalMemoryMB() const override;
+  // What TotalMemoryMB answers from now on (`--memory-mb`, to try the ad gates).
+  void SetMemoryMB(int mb) { memoryMB_ = mb; }
   void Vibrate() override;
   engine::Vec2 ScreenSize() const override { return screenSize_; }
   void SetScreenSleepTimeout(int timeout) override;

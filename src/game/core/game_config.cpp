@@ -170,6 +170,8 @@ void ReadAll(FieldReader& r, GameConfig& c) {
   r.Flags("ads.standIn.failurePattern", s.failurePattern);
   r.Number("ads.standIn.revenuePerImpression", s.revenuePerImpression, 0.0, 1000.0);
   r.Number("ads.standIn.closeDelaySeconds", s.closeDelaySeconds, 0.0, 600.0);
+  r.Number("ads.standIn.rewardedSeconds", s.rewardedSeconds, 0.0, 30.0);
+  r.Flag("ads.standIn.consentRequired", s.consentRequired);
 }
 
 }  // namespace

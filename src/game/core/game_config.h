@@ -100,6 +100,10 @@ struct AdStandInSettings {
   std::vector<bool> failurePattern;
   double revenuePerImpression = 0.002;  // USD
   double closeDelaySeconds = 5.0;       // until the close button shows
+  // How long a rewarded ad plays before its reward and close button (at most 30).
+  double rewardedSeconds = 15.0;
+  // Whether the stand-in consent service asks for the consent form.
+  bool consentRequired = false;
 
   bool operator==(const AdStandInSettings&) const = default;
 };

@@ -89,6 +89,9 @@ ScopedServices::ScopedServices() : config(ExampleConfig()), previous_(GameServic
   s.gameAnalytics = &gameAnalytics;
   s.eventAnalytics = &eventAnalytics;
   s.attribution = &attribution;
+  s.mediationAds = &mediationAds;
+  s.directAds = &directAds;
+  s.consent = &consent;
   s.config = &config;
 }
 

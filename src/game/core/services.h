@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "engine/prefs.h"
+#include "platform/ad_fakes.h"
+#include "platform/ad_services.h"
 #include "game/core/game_config.h"
 #include "platform/analytics_local.h"
 #include "platform/analytics_services.h"
@@ -25,7 +27,9 @@ struct Services {
   platform::EventAnalyticsService* eventAnalytics = nullptr;
   platform::AttributionService* attribution = nullptr;
   const GameConfig* config = nullptr;
-  // The ad networks and the consent service join here.
+  platform::MediationAdSdk* mediationAds = nullptr;
+  platform::DirectAdSdk* directAds = nullptr;
+  platform::ConsentService* consent = nullptr;
 };
 
 Services& GameServices();
@@ -77,6 +81,9 @@ class ScopedServices {
   platform::LocalGameAnalytics gameAnalytics;
   platform::LocalEventAnalytics eventAnalytics;
   platform::LocalAttribution attribution;
+  platform::FakeMediationSdk mediationAds;
+  platform::FakeDirectSdk directAds;
+  platform::FakeConsentService consent;
   // Example addresses and ids, so link and ad code has something to use.
   GameConfig config;
 
