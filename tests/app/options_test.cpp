@@ -44,6 +44,10 @@ TEST(AppOptions, GoodCommandLines) {
          EXPECT_TRUE(o.fullscreen);
          EXPECT_FALSE(o.runsHeadless());
        }},
+      {{"--memory-mb", "2048", "--ads=fill"}, [](const app::Options& o) {
+         EXPECT_EQ(*o.memoryMB, 2048);
+         EXPECT_EQ(o.adsMode, "fill");
+       }},
       // --help wins over whatever follows, even nonsense.
       {{"--help", "--bogus"}, [](const app::Options& o) { EXPECT_TRUE(o.help); }},
   };
@@ -62,6 +66,9 @@ TEST(AppOptions, BadCommandLinesSayWhy) {
       {{"--seed", "-1"}, "--seed wants"},
       {{"--seed", "4294967296"}, "--seed wants"},
       {{"--seed", "12abc"}, "--seed wants"},
+      {{"--memory-mb", "0"}, "--memory-mb wants"},
+      {{"--memory-mb", "-5"}, "--memory-mb wants"},
+      {{"--ads", "sometimes"}, "--ads wants fill, fail or config"},
       {{"--headless", "--for", "-3"}, "--for wants"},
       {{"--headless", "--for", "nan"}, "--for wants"},
       {{"--headless", "--for", "inf"}, "--for wants"},
