@@ -33,7 +33,10 @@ double Engine::Now() const { return virtualNow_.empty() ? clock_.time() : virtua
 void Engine::PushVirtualNow(double t) { virtualNow_.push_back(t); }
 void Engine::PopVirtualNow() { virtualNow_.pop_back(); }
 
-void Engine::QueueCreated(Component* c) { createdQueue_.emplace_back(c); }
+void Engine::QueueCreated(Component* c) {
+  createdQueue_.emplace_back(c);
+  NoteTreeChanged();
+}
 void Engine::QueueDestroyed() { destroyPending_ = true; }
 
 void Engine::FlushCreated() {
@@ -58,6 +61,10 @@ void Engine::FlushCreated() {
 void Engine::StartPending() {
   FlushCreated();
   if (startQueue_.empty()) return;
+  // Nothing new and nothing switched on since every one of them was found
+  // waiting: none can start yet.
+  if (startQueue_.size() == waitingCount_ && waitingEpoch_ == treeEpoch_) return;
+  const uint64_t scannedAt = treeEpoch_;
   auto queue = std::move(startQueue_);
   startQueue_.clear();
   std::vector<Ref<Component>> waiting;
@@ -69,12 +76,17 @@ void Engine::StartPending() {
       continue;
     }
     c->started_ = true;
+    NoteTreeChanged();
     c->OnSceneStart();
     FlushCreated();
   }
+  const size_t stillWaiting = waiting.size();
   // Components created during the starts are already queued behind.
   waiting.insert(waiting.end(), startQueue_.begin(), startQueue_.end());
   startQueue_ = std::move(waiting);
+  // A start that switched something on bumped the epoch, so the next call looks again.
+  waitingCount_ = stillWaiting == startQueue_.size() ? stillWaiting : 0;
+  waitingEpoch_ = waitingCount_ ? scannedAt : 0;
 }
 
 template <class Fn>
@@ -94,7 +106,26 @@ void Engine::ForEachComponent(Fn&& fn) {
 }
 
 void Engine::RunUpdates(float dt) {
-  ForEachComponent([dt](Component& c) { c.OnUpdate(dt); });
+  // The live components in tree order, walked afresh only after a change.
+  if (updateEpoch_ != treeEpoch_) {
+    updateList_.clear();
+    for (Scene* s : {current_.get(), persistent_.get()}) {
+      if (!s) continue;
+      s->ForEachObject(
+          [&](GameObject& o) {
+            for (const auto& c : o.Components())
+              if (c->started_ && c->IsActiveAndEnabled()) updateList_.emplace_back(c.get());
+          },
+          false);
+    }
+    updateEpoch_ = treeEpoch_;
+  }
+  // Nothing below rebuilds the list, so it can be walked as it stands; while
+  // the tree is unchanged every entry is known to be live.
+  for (const auto& ref : updateList_) {
+    Component* c = ref.Get();
+    if (c && (updateEpoch_ == treeEpoch_ || c->IsActiveAndEnabled())) c->OnUpdate(dt);
+  }
 }
 
 void Engine::NotifyAppPaused() {
@@ -189,6 +220,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
   if (!from) return;
   auto owned = from->Take(object);
   if (owned) persistent_->Adopt(std::move(owned));
+  NoteTreeChanged();
 }
 
 GameObject* Engine::FindObject(std::string_view name, bool includeInactive) const {

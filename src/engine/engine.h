@@ -101,6 +101,11 @@ class Engine {
   }
 
   // --- App lifecycle ----------------------------------------------------------------
+  // Something changed which components are live or in what order they run
+  // (activation, enabling, parents, sibling order, new components, scene
+  // moves): the cached walk lists are rebuilt on next use.
+  void NoteTreeChanged() { ++treeEpoch_; }
+
   void NotifyAppPaused();
   void NotifyAppResumed();
 
@@ -133,6 +138,13 @@ class Engine {
   std::vector<double> virtualNow_;
   std::mt19937 random_;
   bool destroyPending_ = false;
+  // Headless levels run thousands of frames a second: the per-frame walks
+  // only redo their work after the tree changed.
+  uint64_t treeEpoch_ = 1;
+  uint64_t waitingEpoch_ = 0;  // the epoch at which startQueue_ was last found all waiting
+  size_t waitingCount_ = 0;
+  uint64_t updateEpoch_ = 0;
+  std::vector<Ref<Component>> updateList_;
 };
 
 }  // namespace engine

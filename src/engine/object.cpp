@@ -27,6 +27,7 @@ bool Component::IsActiveAndEnabled() const {
 
 void Component::Destroy() {
   if (IsDestroyed()) return;
+  if (owner_) owner_->engine().NoteTreeChanged();
   if (wasLive_) {
     wasLive_ = false;
     OnDisabled();
@@ -111,6 +112,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
       Log::Line("GameObject '" + name + "': cannot become a child of its own descendant");
       return;
     }
+  engine_->NoteTreeChanged();
   const Vec3 worldPos = Position();
   const Vec3 worldRot = EulerAngles();
   const Vec3 worldScale = LossyScale();
@@ -150,6 +152,7 @@ void GameObject::SetSiblingIndex(int index) {
   const int from = SiblingIndex();
   if (from < 0) return;
   index = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+  engine_->NoteTreeChanged();
   auto self = std::move(siblings[from]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + index, std::move(self));
@@ -171,6 +174,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshLiveState() {
+  engine_->NoteTreeChanged();
   const bool objectLive = activeInHierarchy();
   // Copy: a hook may add components.
   std::vector<Component*> comps;

@@ -224,3 +224,65 @@ TEST_F(ObjectTest, ReferenceTableFindsUnsetFieldsAndResolvesScriptNames) {
   item->Destroy();
   EXPECT_EQ(engine::ResolveFieldReference(scene(), "Wired.list[0]"), nullptr);
 }
+
+// The frame's update walk is cached between changes of the tree: every kind of
+// change must show in the very next frame's updates, in tree order.
+TEST_F(ObjectTest, UpdatesFollowEveryChangeOfTheTreeInTheNextFrame) {
+  struct Case {
+    const char* change;
+    std::function<void(GameObject* a, GameObject* b, GameObject* parent)> apply;
+    std::vector<std::string> next;  // updates of the frame after the change
+  };
+  const Case cases[] = {
+      {"nothing", [](GameObject*, GameObject*, GameObject*) {}, {"a:update", "b:update"}},
+      {"hide a", [](GameObject* a, GameObject*, GameObject*) { a->SetActive(false); }, {"b:update"}},
+      {"hide the parent", [](GameObject*, GameObject*, GameObject* p) { p->SetActive(false); }, {}},
+      {"disable b's component",
+       [](GameObject*, GameObject* b, GameObject*) { b->GetComponent<Recorder>()->SetEnabled(false); },
+       {"a:update"}},
+      {"b first", [](GameObject*, GameObject* b, GameObject*) { b->SetAsFirstSibling(); }, {"b:update", "a:update"}},
+      {"a to the root", [](GameObject* a, GameObject*, GameObject*) { a->SetParent(nullptr); },
+       {"b:update", "a:update"}},
+      {"destroy a", [](GameObject* a, GameObject*, GameObject*) { a->Destroy(); }, {"b:update", "a:destroyed"}},
+      {"destroy b's component",
+       [](GameObject*, GameObject* b, GameObject*) { b->GetComponent<Recorder>()->Destroy(); },
+       {"a:update", "b:destroyed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    std::vector<std::string> out;
+    GameObject* parent = Make(std::string("parent ") + c.change);
+    GameObject* objects[2] = {parent->CreateChild("a"), parent->CreateChild("b")};
+    for (int i = 0; i < 2; ++i) {
+      auto* r = objects[i]->AddComponent<Recorder>();
+      r->out = &out;
+      r->id = i ? "b" : "a";
+    }
+    Frames(2);  // created, started and updated, so the walk is cached
+    c.apply(objects[0], objects[1], parent);
+    out.clear();
+    Frames(1);
+    std::vector<std::string> updates;
+    for (const auto& s : out)
+      if (s.find(":update") != std::string::npos || s.find(":destroyed") != std::string::npos) updates.push_back(s);
+    EXPECT_EQ(updates, c.next);
+    parent->Destroy();
+    if (objects[0]->Parent() != parent && !objects[0]->IsDestroyed()) objects[0]->Destroy();
+    Frames(1);
+  }
+}
+
+TEST_F(ObjectTest, AComponentWaitingForItsObjectStartsTheFrameItIsShown) {
+  std::vector<std::string> out;
+  GameObject* o = Make("o");
+  o->SetActive(false);
+  auto* r = o->AddComponent<Recorder>();
+  r->out = &out;
+  r->id = "r";
+  Frames(30);  // long enough for the waiting check to have settled
+  EXPECT_EQ(out, std::vector<std::string>{"r:created"});
+  o->SetActive(true);
+  Frames(1);
+  const std::vector<std::string> expected = {"r:created", "r:enabled", "r:start", "r:update"};
+  EXPECT_EQ(out, expected);
+}
