@@ -273,7 +273,8 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
   }
   for (const std::string& problem :
        {options.screenshotFile.empty() ? std::string() : MissingFolderProblem(options.screenshotFile, "--screenshot"),
-        options.shotDir.empty() ? std::string() : MissingFolderProblem(FolderPath(options.shotDir), "--shot-dir")}) {
+        options.shotDir.empty() ? std::string() : MissingFolderProblem(FolderPath(options.shotDir), "--shot-dir"),
+        options.logFile.empty() ? std::string() : MissingFolderProblem(options.logFile, "--log")}) {
     if (problem.empty()) continue;
     Print(problem);
     return 2;

@@ -62,6 +62,7 @@ const BadRun kBadRuns[] = {
     {"ScreenshotFolderMissing", {"--screenshot", "{dir}/missing/deeper/x.png"}, "", "does not exist"},
     {"ShotFolderParentMissing", {"--headless", "--script", "{script}", "--shot-dir", "{dir}/missing/shots"},
      "shot a.png\n", "does not exist"},
+    {"LogFolderMissing", {"--headless", "--for", "1", "--log", "{dir}/missing/run.jsonl"}, "", "does not exist"},
     {"UnknownOption", {"--bogus"}, "", "unknown option \"--bogus\""},
     {"LongValueIsCut", {"--seed", kLongValue}, "", "--seed wants a whole number"},
     {"LongScriptWordIsCut", {"--headless", "--script", "{script}"}, "frobnicate" + kLongValue + "\n",

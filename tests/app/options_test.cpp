@@ -40,6 +40,7 @@ TEST(AppOptions, GoodCommandLines) {
          EXPECT_EQ(o.dataDir, "/tmp/d");
          EXPECT_EQ(o.logFile, "l.jsonl");
        }},
+      {{"--verbose", "--headless", "--for", "1"}, [](const app::Options& o) { EXPECT_TRUE(o.verbose); }},
       {{"--fullscreen", "--script", "s"}, [](const app::Options& o) {
          EXPECT_TRUE(o.fullscreen);
          EXPECT_FALSE(o.runsHeadless());
@@ -94,7 +95,7 @@ TEST(AppOptions, BadCommandLinesSayWhy) {
 TEST(AppOptions, UsageNamesEveryOption) {
   const std::string usage = app::UsageText();
   for (const char* o : {"--headless", "--data-dir", "--seed", "--scene", "--script", "--for", "--screenshot", "--at",
-                        "--size", "--log", "--fullscreen", "--help"})
+                        "--size", "--log", "--fullscreen", "--verbose", "--help"})
     EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 
