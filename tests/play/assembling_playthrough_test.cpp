@@ -17,6 +17,7 @@
 #include "engine/pointer_input.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
+#include "engine/ui_screen.h"
 #include "game/accident/ambulance.h"
 #include "game/core/game_manager.h"
 #include "game/core/services.h"
@@ -40,6 +41,8 @@ struct Visit {
   int width, height;
   bool visitedBefore;
   const char* nextScene;
+  // The window changes to this shape while the stickers are being sprayed.
+  int resizeWidth = 0, resizeHeight = 0;
 };
 
 void PrintTo(const Visit& r, std::ostream* os) { *os << r.name; }
@@ -124,13 +127,16 @@ class AssemblingPlaythrough : public ::testing::TestWithParam<Visit> {
     GameObject* tip = tool->Find("ToolTip");
     ASSERT_TRUE(tip->activeSelf()) << "the tip shows while the tool is held";
     // The finger holds the gun; the paint goes where its tip is.
-    const Vec2 grip = engine::ScreenPointOf(tool) - engine::ScreenPointOf(tip);
-    const Vec2 centre = engine::ScreenPointOf(layer);
-    const Vec2 half = {layer->size.x * 0.5f * layer->LossyScale().x / unitsPerPixel,
-                       layer->size.y * 0.5f * layer->LossyScale().y / unitsPerPixel};
     const std::string name = layer->name;
     for (int pass = 0; pass < 6 && !SurfaceDone(name); ++pass) {
       for (int row = 0; row < 5 && !SurfaceDone(name); ++row) {
+        if (onRow) onRow();
+        // Read afresh each row: the window may have changed its shape.
+        const float unitsPerPixel = 10.f / engine.System<engine::Screen>().size().y;
+        const Vec2 grip = engine::ScreenPointOf(tool) - engine::ScreenPointOf(tip);
+        const Vec2 centre = engine::ScreenPointOf(layer);
+        const Vec2 half = {layer->size.x * 0.5f * layer->LossyScale().x / unitsPerPixel,
+                           layer->size.y * 0.5f * layer->LossyScale().y / unitsPerPixel};
         const float y = centre.y + half.y * (-0.45f + 0.22f * row);  // pixels, y down
         const float side = (row % 2 == 0) ? 1.f : -1.f;
         MoveTo(Vec2{centre.x - side * half.x * 0.72f, y} + grip, 12);
@@ -149,7 +155,7 @@ class AssemblingPlaythrough : public ::testing::TestWithParam<Visit> {
   engine::LogCapture log;
   engine::Engine engine;
   Vec2 finger;
-  float unitsPerPixel = 1;
+  std::function<void()> onRow;  // runs before each row of spraying
 };
 
 TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
@@ -158,7 +164,6 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   engine::Ref<game::Garage> garage = engine.FindObjectOfType<game::Garage>(true);
   ASSERT_TRUE(garage);
   Frame();
-  unitsPerPixel = 10.f / static_cast<float>(run.height);
   EXPECT_EQ(garage->skipBtn->activeSelf(), run.visitedBefore);
 
   // --- Arrival: only the chosen ambulance drives in and parks; the paint
@@ -184,7 +189,13 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   SprayOver(garage->paintSprayTool.Get(), ambulance->paintLayer.Get());
   ASSERT_TRUE(Until([&] { return Usable(garage->activitiesBtns[1]); }, 3));
   Tap(garage->activitiesBtns[1].Get());
+  int rows = 0;
+  if (run.resizeWidth > 0)
+    onRow = [&] {
+      if (++rows == 3) input().SetScreenSize(static_cast<float>(run.resizeWidth), static_cast<float>(run.resizeHeight));
+    };
   SprayOver(garage->stickerTool.Get(), ambulance->stickerLayer.Get());
+  onRow = nullptr;
   ASSERT_TRUE(Until([&] { return Usable(garage->activitiesBtns[2]); }, 3));
   // Each surface now shows exactly its finished picture.
   auto* paint = ambulance->paintLayer->GetComponent<engine::PaintSurface>();
@@ -282,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, AssemblingPlaythrough,
     ::testing::Values(Visit{"Level1FirstAmbulance16x9", 0, 0, 1920, 1080, false, "GirlAccident"},
                       Visit{"Level2SecondAmbulance4x3", 1, 1, 1024, 768, true, "KidAccident"},
-                      Visit{"Level3FirstAmbulance20x9", 2, 0, 2340, 1080, false, "Fueling"},
+                      Visit{"Level3FirstAmbulance20x9ThenResized", 2, 0, 2340, 1080, false, "Fueling", 1024, 768},
                       Visit{"Level3SecondAmbulance16x9", 2, 1, 1280, 720, true, "Fueling"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -58,6 +58,9 @@ void PaintCompletionCheck::CompareTexture() {
 }
 
 void PaintCompletionCheck::AutoCompletionTexture() {
+  // A surface that was hidden when the scene started reads its finished
+  // picture here, the first time it needs it.
+  if (TextureForComparison && Dumyixels.size() != TextureForComparison->ByteCount()) SaveTexture();
   if (engine::PaintSurface* s = Surface()) s->LoadTexture(Dumyixels);
 }
 
