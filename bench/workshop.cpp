@@ -11,6 +11,7 @@
 #include "app/draw_list.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/paint_surface.h"
 #include "engine/pointer_input.h"
 #include "game/accident/ambulance.h"
 #include "game/core/game_manager.h"
@@ -68,7 +69,16 @@ struct Workshop {
 
 void BM_WorkshopPaintingStep(benchmark::State& state) {
   Workshop w;
-  for (auto _ : state) w.Step();
+  auto* garage = w.e->FindObjectOfType<game::Garage>(true);
+  auto* surface = garage->SelectedAmbulance()->paintLayer->GetComponent<engine::PaintSurface>();
+  double painted = 0, steps = 0;
+  for (auto _ : state) {
+    w.Step();
+    painted += surface->paintedThisFrame() ? 1 : 0;
+    steps += 1;
+  }
+  // Share of the steps in which the spray changed pixels: the bench measures painting.
+  state.counters["painting"] = steps > 0 ? painted / steps : 0;
 }
 BENCHMARK(BM_WorkshopPaintingStep)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

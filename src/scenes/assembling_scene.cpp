@@ -334,11 +334,11 @@ void BuildAssembling(engine::Scene& scene) {
   });
 
   // --- The button bar comes down from above the screen.
-  GameObject* bar = Picture(canvasRoot, "ButtonBar", "workshop_btn_bar.svg", {0, 760}, {900, 234});
+  GameObject* bar = Picture(canvasRoot, "ButtonBar", "workshop_btn_bar.svg", {0, 1000}, {900, 234});
   bar->SetActive(false);
   garage->btnContainer = bar;
   garage->btnsContainerInPos = Place(canvasRoot, "BtnsContainerInPos", {0, 400});
-  garage->btnsContainerOutPos = Place(canvasRoot, "BtnsContainerOutPos", {0, 760});
+  garage->btnsContainerOutPos = Place(canvasRoot, "BtnsContainerOutPos", {0, 1000});
   garage->activitiesBtns = {
       ActivityButton(bar, "PaintBtn", "workshop_icon_paint.svg", -315, [g] { if (g) g->OnClickPaintBtn(); }),
       ActivityButton(bar, "StickerBtn", "workshop_icon_sticker.svg", -105, [g] { if (g) g->OnClickStickerBtn(); }),
