@@ -45,7 +45,7 @@ void BuildLevelSelection(engine::Scene& scene) {
   engine::GameObject* ambulances = canvas->CreateChild("AmbulanceButtons");
   for (int i = 0; i < kAmbulanceCount; ++i) {
     engine::GameObject* a = Picture(ambulances, "AmbulanceBtn_" + std::to_string(i + 1), "",
-                                    {-470.f + 940.f * i, -130}, {760, 475}, true);
+                                    {-470.f + 940.f * i, -160}, {760, 475}, true);
     a->GetComponent<engine::Image>()->color = {1, 1, 1, 0};  // the ambulance is the look; this takes the touch
     a->AddComponent<engine::Button>()->AddListener([controller, i] {
       if (controller) controller->OnClickAmbulanceBtn(i);
