@@ -328,9 +328,10 @@ void BuildXrayPanel(GameObject* canvasRoot, game::KidHospital* room, engine::Can
     tool->_script = room;
     tool->canvas = canvas;
     tool->BoneNumber = gap;
-    // In the tray a piece sits a little larger, for a small finger; it
-    // settles to its true size in its gap.
-    piece->localScale = {1.15f, 1.15f, 1};
+    // In the tray a piece fills the tray (larger than in its gap where it
+    // can, for a small finger) and settles to its true size in its gap.
+    const float fit = std::min(1.15f, 270.f / std::max(kGaps[gap].size.x, kGaps[gap].size.y));
+    piece->localScale = {fit, fit, 1};
     piece->SetActive(false);
     room->bones.push_back(piece);
   }
