@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -243,6 +247,11 @@ std::filesystem::path FolderPath(const std::string& text) {
 }  // namespace
 
 int RunApp(const Options& options, engine::SceneTable scenes, std::string firstScene, AppHooks hooks) {
+#ifdef __GLIBC__
+  // Pictures (rasters, frames) come and go by the megabyte; mapped on their
+  // own, their memory goes back when they do instead of staying in the heap.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   const bool headless = options.runsHeadless();
   ConsoleEcho echo(options.verbose);
   // Before anything that takes time, so Ctrl-C always ends the run cleanly.

@@ -117,18 +117,19 @@ void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
 
 void Renderer::DrawParticle(const DrawItem& d, Vec2 origin) {
   int side = 0;
-  SDL_Texture* turned = std::abs(d.size.x) <= kLargestTurnedParticle && d.size.x == d.size.y
-                            ? sprites_.GetTurned(d.sprite, d.size.x, d.angle, &side)
-                            : nullptr;
-  if (!turned || sprites_.IsPlaceholder(turned)) {
-    DrawTextured(turned ? turned : sprites_.GetBucketed(d.sprite, d.size), d, origin);
+  SpriteCache::Raster turned;
+  if (std::abs(d.size.x) <= kLargestTurnedParticle && d.size.x == d.size.y)
+    turned = sprites_.GetTurned(d.sprite, d.size.x, d.angle, d.color, &side);
+  if (!turned.texture || sprites_.IsPlaceholder(turned.texture)) {
+    DrawTextured(turned.texture ? turned.texture : sprites_.GetBucketed(d.sprite, d.size), d, origin);
     return;
   }
   const Vec2 c = d.center + origin;
   const SDL_Rect dst{static_cast<int>(std::lround(c.x - side / 2.f)), static_cast<int>(std::lround(c.y - side / 2.f)),
                      side, side};
-  SetTextureTint(turned, d.color);
-  SDL_RenderCopy(renderer_, turned, nullptr, &dst);
+  // A baked colour leaves only the fade to apply.
+  SetTextureTint(turned.texture, turned.exact ? engine::Color{1, 1, 1, d.color.a} : d.color);
+  SDL_RenderCopy(renderer_, turned.texture, nullptr, &dst);
 }
 
 void Renderer::DrawTextured(SDL_Texture* texture, const DrawItem& d, Vec2 origin) {

@@ -53,6 +53,23 @@ bool FullyOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+// Multiplies every pixel's colour by `rgb` (0xRRGGBB), as a colour mod would.
+void Tint(SDL_Surface* s, uint32_t rgb) {
+  if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return;
+  const SDL_PixelFormat* f = s->format;
+  const uint32_t tr = rgb >> 16 & 0xFF, tg = rgb >> 8 & 0xFF, tb = rgb & 0xFF;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], f, &r, &g, &b, &a);
+      row[x] = SDL_MapRGBA(f, static_cast<Uint8>(r * tr / 255), static_cast<Uint8>(g * tg / 255),
+                           static_cast<Uint8>(b * tb / 255), a);
+    }
+  }
+  SDL_UnlockSurface(s);
+}
+
 }  // namespace
 
 std::string SvgTurnedTo(const std::string& svg, int side, float degrees) {
@@ -175,17 +192,23 @@ SpriteCache::Raster SpriteCache::Find(const std::string& file, engine::Vec2 pixe
     Waiting& w = waiting_[key];
     w.frames = w.lastFrame + 1 == frame_ ? w.frames + 1 : w.lastFrame == frame_ ? w.frames : 1;
     w.lastFrame = frame_;
-    if (w.frames < kSettleFrames) {
+    // A slow pulse or tween holds each size a few frames; it gets a new
+    // raster at most every kRasterGapFrames, the one it settles at last.
+    const auto last = lastExact_.find(file);
+    const bool recent = last != lastExact_.end() && last->second + kRasterGapFrames > frame_;
+    if (w.frames < kSettleFrames || recent) {
       Touch(*nearest);
       return {nearest->texture, false};
     }
   }
   waiting_.erase(key);
+  lastExact_[file] = frame_;
   SDL_Texture* texture = Rasterise(file, src, width, height, key);
   return {texture, texture != placeholder_};
 }
 
-SDL_Texture* SpriteCache::GetTurned(const std::string& file, float pixels, float degrees, int* side) {
+SpriteCache::Raster SpriteCache::GetTurned(const std::string& file, float pixels, float degrees, engine::Color tint,
+                                           int* side) {
   const Source& src = Load(file);
   // Steps too fine to see on something this small and this quick.
   const int step = std::clamp(static_cast<int>(std::lround(std::abs(pixels) / kTurnedSizeStep)), 1,
@@ -193,18 +216,35 @@ SDL_Texture* SpriteCache::GetTurned(const std::string& file, float pixels, float
   float turn = std::fmod(degrees, 360.f);
   if (turn < 0) turn += 360.f;
   const int angleIndex = static_cast<int>(std::lround(turn / (360.f / kTurnSteps))) % kTurnSteps;
-  const Key key{file, step, -1 - angleIndex};
-  ++clock_;
   *side = static_cast<int>(std::ceil(step * kTurnedSizeStep * std::sqrt(2.f)));
+  // The colour is baked in for the few colours of a palette: a tinted copy
+  // costs the software renderer over twice a plain one.
+  const auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+  const uint32_t rgb = byte(tint.r) << 16 | byte(tint.g) << 8 | byte(tint.b);
+  std::string name = file;
+  bool baked = false;
+  if (rgb != 0xFFFFFF) {
+    std::set<uint32_t>& tints = tintsOf_[file];
+    if (tints.count(rgb) || tints.size() < kMaxBakedTints) {
+      tints.insert(rgb);
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "#%06X", static_cast<unsigned>(rgb));
+      name += hex;
+      baked = true;
+    }
+  }
+  const Key key{name, step, -1 - angleIndex};
+  ++clock_;
   if (auto it = textures_.find(key); it != textures_.end()) {
     Touch(it->second);
-    return it->second.texture;
+    return {it->second.texture, baked};
   }
-  if (failed_.count(file)) return placeholder_;
+  if (failed_.count(file)) return {placeholder_, false};
   const std::string turned = SvgTurnedTo(src.svg, *side, angleIndex * (360.f / kTurnSteps));
-  if (turned.empty()) return nullptr;  // drawn the usual way
+  if (turned.empty()) return {};  // drawn the usual way
   Source rotated{turned, 1.f};
-  return Rasterise(file, rotated, *side, *side, key, /*stretch=*/false);
+  SDL_Texture* texture = Rasterise(file, rotated, *side, *side, key, /*stretch=*/false, baked ? rgb : 0xFFFFFF);
+  return {texture, baked && texture != placeholder_};
 }
 
 SDL_Texture* SpriteCache::GetBucketed(const std::string& file, engine::Vec2 pixels) {
@@ -221,7 +261,7 @@ SDL_Texture* SpriteCache::GetBucketed(const std::string& file, engine::Vec2 pixe
 }
 
 SDL_Texture* SpriteCache::Rasterise(const std::string& file, const Source& src, int width, int height,
-                                    const Key& key, bool stretch) {
+                                    const Key& key, bool stretch, uint32_t tint) {
   SDL_Texture* texture = nullptr;
   std::string why = "it is not a plain name inside the sprites folder";
   if (IsSafeAssetName(file)) why = "it cannot be read from " + (folder_ / file).string();
@@ -235,6 +275,7 @@ SDL_Texture* SpriteCache::Rasterise(const std::string& file, const Source& src, 
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, sized.empty() ? 0 : height) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (surface && height > 0 && stretch) opaque_[file] = FullyOpaque(surface);
+    if (surface && tint != 0xFFFFFF) Tint(surface, tint);
     if (surface) {
       // Room first, so the old pictures are gone before the new one is copied.
       bytes_ += static_cast<size_t>(surface->w) * surface->h * 4;
@@ -267,13 +308,13 @@ void SpriteCache::Touch(Entry& e) {
 }
 
 void SpriteCache::Evict() {
-  // What this frame or the last one drew stays, over the budget if need be:
-  // a scene that needs more than the budget runs slower in memory, never
-  // rasterising the same pictures again every frame.
+  // What the last two seconds drew stays, over the budget if need be: a
+  // scene that needs more than the budget costs memory, never rasterising the
+  // same pictures again and again (confetti turns through its rasters).
   while (bytes_ > budget_) {
     auto oldest = textures_.end();
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-      if (it->second.lastFrame + 1 >= frame_) continue;
+      if (it->second.lastFrame + kKeepFrames >= frame_) continue;
       if (oldest == textures_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
     }
     if (oldest == textures_.end()) return;

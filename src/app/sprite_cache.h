@@ -34,8 +34,13 @@ class SpriteCache {
   static constexpr int kMaxSide = 4096;
   // Frames a new size must hold before it gets its own raster.
   static constexpr int kSettleFrames = 3;
+  // Frames between two new sizes of one picture.
+  static constexpr uint64_t kRasterGapFrames = 30;
   static constexpr int kTurnSteps = 24;
   static constexpr int kTurnedSizeStep = 4;
+  static constexpr size_t kMaxBakedTints = 16;
+  // Frames a drawn picture is kept for whatever the budget says.
+  static constexpr uint64_t kKeepFrames = 120;
 
   struct Raster {
     SDL_Texture* texture = nullptr;
@@ -57,15 +62,17 @@ class SpriteCache {
   // A small picture `pixels` wide turned by `degrees` clockwise, as a
   // square raster `side` pixels across to copy unscaled around its centre.
   // Sizes and turns come in steps, so a shower of confetti needs a few dozen
-  // small rasters and no turned copies. Null when the picture cannot be turned.
-  SDL_Texture* GetTurned(const std::string& file, float pixels, float degrees, int* side);
+  // small rasters and no turned copies. The tint's colour is baked into the
+  // raster (`exact` true: only its alpha is left to apply) for up to
+  // kMaxBakedTints colours a picture. Null when the picture cannot be turned.
+  Raster GetTurned(const std::string& file, float pixels, float degrees, engine::Color tint, int* side);
   // True once a raster of `file` stretched to its rectangle has shown every
   // pixel opaque: drawn over the whole screen, it hides all drawn before it.
   bool IsOpaque(const std::string& file) const;
   // Starts a frame: sizes asked for in two frames in a row count as held.
   void NextFrame();
-  // Bytes of rasters kept; pictures drawn in this frame or the last stay
-  // even past it.
+  // Bytes of rasters kept; pictures drawn in the last kKeepFrames frames
+  // stay even past it.
   void SetBudget(size_t bytes);
   size_t budget() const { return budget_; }
   // A budget for a screen this many pixels: about three screens' worth, a
@@ -104,7 +111,7 @@ class SpriteCache {
   };
   const Source& Load(const std::string& file);
   SDL_Texture* Rasterise(const std::string& file, const Source& src, int width, int height, const Key& key,
-                         bool stretch = true);
+                         bool stretch = true, uint32_t tint = 0xFFFFFF);
   void Touch(Entry& e);
   void Evict();
 
@@ -119,8 +126,10 @@ class SpriteCache {
   uint64_t frame_ = 0;
   std::map<Key, Entry> textures_;
   std::map<Key, Waiting> waiting_;  // exact sizes asked for but not made yet
+  std::map<std::string, uint64_t, std::less<>> lastExact_;  // frame of each picture's newest exact raster
   std::set<std::string> failed_;    // logged already
   std::map<std::string, bool, std::less<>> opaque_;
+  std::map<std::string, std::set<uint32_t>, std::less<>> tintsOf_;  // baked colours by picture
 };
 
 }  // namespace app

@@ -182,9 +182,10 @@ TEST_F(AppRenderer, SpritesAreRasterisedAtTheirDrawnSizeOnceTheSizeHolds) {
     Draw();
   }
   EXPECT_EQ(renderer->sprites().rasterisations(), 1u);
-  // A size that holds gets its own raster, exactly as many pixels as drawn.
+  // A size that holds gets its own raster, exactly as many pixels as drawn,
+  // and only one however long it holds.
   o->localScale = {2, 2, 1};
-  for (int i = 0; i < app::SpriteCache::kSettleFrames + 2; ++i) Draw();
+  for (uint64_t i = 0; i < app::SpriteCache::kRasterGapFrames + app::SpriteCache::kSettleFrames + 10; ++i) Draw();
   EXPECT_EQ(renderer->sprites().rasterisations(), 2u);
   const app::SpriteCache::Raster r = renderer->sprites().Find("tool_injection.svg", {200, 200});
   ASSERT_TRUE(r.exact);
@@ -231,14 +232,13 @@ TEST(AppSpriteCache, BudgetDropsTheLeastRecentlyUsedButNeverWhatIsOnScreen) {
     // Two pictures in one frame both stay, over the budget.
     cache.Get("btn_home.svg", {500, 500});
     EXPECT_EQ(cache.size(), 2u);
-    // Two frames on, a new picture takes the place of both.
-    cache.NextFrame();
-    cache.NextFrame();
+    // Once they have not been drawn for a while, a new picture takes the
+    // place of both.
+    for (uint64_t f = 0; f <= app::SpriteCache::kKeepFrames; ++f) cache.NextFrame();
     cache.Get("btn_settings.svg", {500, 500});
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_LE(cache.bytes(), 1'200'000u);
-    cache.NextFrame();
-    cache.NextFrame();
+    for (uint64_t f = 0; f <= app::SpriteCache::kKeepFrames; ++f) cache.NextFrame();
     EXPECT_NE(cache.Get("btn_play.svg", {500, 500}), nullptr);
     EXPECT_EQ(cache.rasterisations(), 4u);  // the first was dropped and drawn again
     EXPECT_EQ(cache.size(), 1u);
