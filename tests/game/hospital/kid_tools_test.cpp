@@ -201,7 +201,15 @@ TEST_F(KidTools, EveryPieceLandsInItsOwnGapWhateverTheOrder) {
     EXPECT_FALSE(piece->GetComponent<engine::TriggerArea>()->enabled());
     EXPECT_TRUE(bone->GetComponent<engine::TriggerArea>()->enabled()) << "open for the next piece";
     Release();
+    RunUntil(lastMatch + 0.48);
+    const bool more = i + 1 < room->bones.size();
+    if (more) {
+      EXPECT_FALSE(room->bones[i + 1]->activeSelf());
+    }
     RunUntil(lastMatch + 0.52);
+    if (more) {
+      EXPECT_TRUE(room->bones[i + 1]->activeSelf()) << "the next piece, 0.5 s on";
+    }
     GameObject* gap = bone->Child(static_cast<size_t>(b->BoneNumber));
     EXPECT_NEAR(piece->Position().x, gap->Position().x, 1e-4f);
     EXPECT_NEAR(piece->Position().y, gap->Position().y, 1e-4f);
