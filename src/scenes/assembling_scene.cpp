@@ -26,6 +26,7 @@
 #include "scenes/canvas.h"
 #include "scenes/sound_manager.h"
 #include "scenes/sprites_data.h"
+#include "scenes/tyre_change_parts.h"
 #include "scenes/ui_chrome.h"
 #include "scenes/ui_layout.h"
 #include "scenes/ui_parts.h"
@@ -376,6 +377,8 @@ void BuildAssembling(engine::Scene& scene) {
   skip->gameObject()->AddComponent<EdgeAnchor>(Vec2{1, 1}, Vec2{-110, -290});
   skip->gameObject()->SetActive(false);
   garage->skipBtn = skip->gameObject();
+
+  BuildTyreChange(canvasRoot, *garage);
 
   BuildUiChrome(scene, {.pauseButton = true});
   AddSoundManager(scene);

@@ -1,8 +1,9 @@
 // The whole workshop played by a finger on the real scene, for every level
 // and both ambulances: the paint sprayed over the middle of the body until it
 // fills itself in, the stickers the same, a locked siren tapped, a free one
-// chosen and carried onto the roof, the lift raised three times, lowered
-// three times, and the ambulance driving out to the level's next scene.
+// chosen and carried onto the roof, the lift raised three times, the tyre
+// changed nut by nut, the lift lowered three times, and the ambulance
+// driving out to the level's next scene.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,6 +25,8 @@
 #include "game/workshop/garage.h"
 #include "game/workshop/siren_drag.h"
 #include "game/workshop/tool_controller.h"
+#include "game/workshop/tyre_drag.h"
+#include "game/workshop/wrench_drag.h"
 #include "scenes/scene_table.h"
 
 namespace play {
@@ -59,6 +62,8 @@ class AssemblingPlaythrough : public ::testing::TestWithParam<Visit> {
     engine.System<engine::PointerInput>().SetScreenSize(static_cast<float>(GetParam().width),
                                                         static_cast<float>(GetParam().height));
     if (GetParam().visitedBefore) services.prefs.SetInt("hasVisitedGarage", 1);
+    // The third level's runs choose a tyre of the pack.
+    if (GetParam().level == 2) services.prefs.SetInt("hasUnlockedTyresPack", 1);
   }
   ~AssemblingPlaythrough() override {
     engine::Log::SetTimeSource(nullptr);
@@ -68,6 +73,13 @@ class AssemblingPlaythrough : public ::testing::TestWithParam<Visit> {
 
   double Now() const { return engine.clock().time(); }
   void Frame() { engine.Tick(kFrame); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void For(double seconds) {
+    const double end = Now() + seconds - 1e-6;
+    while (Now() < end) Frame();
+  }
   bool Until(const std::function<bool()>& done, double limit = 10) {
     const double end = Now() + limit;
     while (!done()) {
@@ -246,6 +258,89 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
     EXPECT_TRUE(garage->baseParts[static_cast<size_t>(press)]->activeSelf());
   }
   EXPECT_EQ(garage->upBtnCounter, 2);
+  EXPECT_FALSE(Usable(garage->downBtn)) << "the tyre change comes first";
+
+  // The tyre change. The wrench onto the wheel...
+  const int tyreChoice = run.level == 2 ? 3 : 0;
+  GameObject* wheel = ambulance->tyres[0]->Parent();
+  GameObject* wrench = garage->wrench.Get();
+  auto* wrenchTool = wrench->GetComponent<game::WrenchDrag>();
+  ASSERT_TRUE(Until([&] { return wrenchTool->is_dragable; }, 2));
+  EXPECT_TRUE(garage->blackCircle->activeSelf());
+  Press(engine::ScreenPointOf(wrench));
+  MoveTo(engine::ScreenPointOf(wheel), 20);
+  Lift();
+  EXPECT_FALSE(wrenchTool->is_dragable);
+  // ...five taps, each taking one nut off; taps while a nut turns count for nothing.
+  GameObject* unscrew = garage->wrenchTapObj.Get();
+  for (int nut = 0; nut < 5; ++nut) {
+    ASSERT_TRUE(Until([&] { return unscrew->activeSelf(); }, 2)) << "nut " << nut;
+    EXPECT_NEAR((engine::ScreenPointOf(wrench) - engine::ScreenPointOf(ambulance->oldNuts[nut].Get())).x, 0, 1)
+        << "the wrench sits on nut " << nut;
+    Tap(unscrew);
+    EXPECT_FALSE(unscrew->activeSelf());
+    garage->TapOnWrench();
+    Frames(30);
+    garage->TapOnWrench();
+    ASSERT_TRUE(Until([&] { return garage->nutRemovingCounter == nut + 1; }, 2));
+    EXPECT_FALSE(ambulance->oldNuts[nut]->activeSelf());
+    if (nut + 1 < 5) {
+      EXPECT_TRUE(ambulance->oldNuts[nut + 1]->activeSelf());
+    }
+  }
+  // ...a tap rolls the old tyre away and opens the panel.
+  GameObject* tyre = ambulance->tyres[0].Get();
+  auto* tyreTool = tyre->GetComponent<game::TyreDrag>();
+  ASSERT_TRUE(Until([&] { return tyreTool->is_dragable; }, 1));
+  EXPECT_TRUE(garage->tapIndForTyre->activeSelf());
+  Tap(tyre);
+  EXPECT_FALSE(garage->tapIndForTyre->activeSelf());
+  ASSERT_TRUE(Until([&] { return garage->tyresPanel->activeSelf(); }, 2));
+  EXPECT_GT(tyre->Position().x, 14.9f);
+  // A locked tyre only clicks; the choice brings the new tyre in.
+  if (tyreChoice == 0) {
+    Tap(garage->allTyresBtns[2].Get());
+    Frames(5);
+    EXPECT_TRUE(garage->tyresPanel->activeSelf());
+  }
+  For(0.5);
+  Tap(garage->allTyresBtns[tyreChoice].Get());
+  EXPECT_TRUE(garage->allTyresBtns[tyreChoice]->Child(1)->activeSelf());
+  ASSERT_TRUE(Until([&] { return tyreTool->is_dragable; }, 2));
+  EXPECT_FALSE(garage->tyresPanel->activeSelf());
+  for (int t = 0; t < 2; ++t)
+    EXPECT_EQ(ambulance->tyres[t]->GetComponent<engine::Image>()->sprite, garage->garageTyresSp[tyreChoice]);
+  // Let go short of the wheel it stays where it is; on the wheel it settles.
+  Press(engine::ScreenPointOf(tyre));
+  const Vec2 halfWay = finger + Vec2{0.04f * run.height, -0.18f * run.height};
+  MoveTo(halfWay, 15);
+  Lift();
+  EXPECT_NEAR((engine::ScreenPointOf(tyre) - halfWay).x, 0, 2) << "the tyre stays under the finger";
+  For(0.5);
+  EXPECT_TRUE(tyreTool->is_dragable);
+  Press(engine::ScreenPointOf(tyre));
+  MoveTo(engine::ScreenPointOf(wheel), 15);
+  Lift();
+  EXPECT_FALSE(tyreTool->is_dragable);
+  // ...and five taps screw the new nuts on.
+  GameObject* screw = garage->tightWrenchTapObj.Get();
+  GameObject* group = tyre->Child(static_cast<size_t>(tyreChoice) + 1);
+  for (int nut = 0; nut < 5; ++nut) {
+    ASSERT_TRUE(Until([&] { return screw->activeSelf(); }, 3)) << "new nut " << nut;
+    EXPECT_FALSE(Usable(garage->downBtn));
+    Tap(screw);
+    garage->TapOnWrenchToTight();
+    ASSERT_TRUE(Until([&] { return garage->nutScrewedCounter == nut + 1; }, 2));
+    EXPECT_EQ(group->ChildCount(), static_cast<size_t>(4 - nut));
+  }
+  EXPECT_TRUE(Usable(garage->downBtn));
+  EXPECT_TRUE(garage->downBtn->Child(0)->activeSelf());
+  int nutsOn = 0;
+  for (size_t i = 0; i < tyre->ChildCount(); ++i)
+    if (tyre->Child(i)->name.rfind("Nut_", 0) == 0 && tyre->Child(i)->activeSelf()) ++nutsOn;
+  EXPECT_EQ(nutsOn, 5);
+  EXPECT_NEAR(tyre->Position().x, ambulance->tyrePlacePos->Position().x, 1e-3);
+
   for (int press = 0; press < 3; ++press) {
     ASSERT_TRUE(Until([&] { return Usable(garage->downBtn); }, 1)) << "lower " << press;
     Tap(garage->downBtn.Get());
@@ -261,7 +356,7 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   game::GameManager& gm = game::GameManager::Instance();
   EXPECT_TRUE(gm.hasUsedCustomSirenNTyres);
   EXPECT_EQ(gm.selSiren, 1);
-  EXPECT_EQ(gm.selTyres, 0);
+  EXPECT_EQ(gm.selTyres, tyreChoice);
   ASSERT_TRUE(Until([&] { return Stepped("LoadTargetScene"); }, 8));
   EXPECT_NEAR(Now() - leaving, 6.65, 0.05);
   EXPECT_EQ(services.prefs.GetInt("hasVisitedGarage", 0), 1);
@@ -271,7 +366,11 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
       "MoveAmbulanceInGarage", "OnClickPaintBtn",    "MoveOutTool",        "ActivityCompleted_0",
       "OnClickStickerBtn",     "MoveOutTool",        "ActivityCompleted_1", "OpenSirenPanel",
       "OnClickSirenBtn_1",     "SirenPlaced",        "ActivityCompleted_2", "OnclickTyreBtn",
-      "OnClickUpBtn_0",        "OnClickUpBtn_1",     "OnClickUpBtn_2",     "TyreChangeFinished",
+      "OnClickUpBtn_0",        "OnClickUpBtn_1",     "OnClickUpBtn_2",     "IntroduceWrench",
+      "MoveToFirstNutToRemove", "TapOnWrench_0",     "TapOnWrench_1",      "TapOnWrench_2",
+      "TapOnWrench_3",         "TapOnWrench_4",      "OpenTyresPanel",     "OnClickSelectTyreBtn_" + std::to_string(tyreChoice),
+      "MoveInDragableTyre",    "TightScrewsForNewTyre", "TapOnWrenchToTight_0", "TapOnWrenchToTight_1",
+      "TapOnWrenchToTight_2",  "TapOnWrenchToTight_3", "TapOnWrenchToTight_4", "TyreChangeFinished",
       "OnClickDownBtn_2",      "OnClickDownBtn_1",   "OnClickDownBtn_0",   "MoveOutVehicle",
       "LoadTargetScene"};
   EXPECT_EQ(Steps(), expected);

@@ -562,6 +562,7 @@ void Garage::DescribeFields(engine::Fields& f) {
   f.AddOperation("SirenPlaced", [this] { SirenPlaced(); });
   f.AddOperation("LoadTargetScene", [this] { LoadTargetScene(); });
   f.AddOperation("IntroduceWrench", [this] { IntroduceWrench(); });
+  DescribeTyreFields(f);
 }
 
 }  // namespace game

@@ -88,8 +88,21 @@ class Garage : public engine::Component {
   void SirenPlaced();
   void LoadTargetScene();
 
-  // The tyre change (garage_tyre_change.cpp).
+  // The tyre change (garage_tyre_change.cpp). All set by the scene.
+  ObjectRef wrenchParent, wrenchParentPos, wrench, wrenchTapObj, blackCircle, tyresPanel;
+  std::vector<ObjectRef> allTyresBtns;  // index = tyre number; child 1 is the tick
+  std::vector<std::string> garageTyresSp;
+  ObjectRef newTyreInPos, tightWrenchTapObj, tapIndForTyre;
+  int nutRemovingCounter = 0, nutScrewedCounter = 0;
+  ObjectRef dummyNut;  // the new nut being screwed on
+
   void IntroduceWrench();
+  void MoveToFirstNutToRemove();
+  void TapOnWrench();
+  void OpenTyresPanel();
+  void OnClickSelectTyreBtn(int n);
+  void TightScrewsForNewTyre();
+  void TapOnWrenchToTight();
   // The end of the tyre change: the lower button comes on with its tap hint.
   void TyreChangeFinished();
 
@@ -112,6 +125,16 @@ class Garage : public engine::Component {
   void SetLiftButton(const ObjectRef& button, bool on);
   bool NewRoadOfferDue() const;
   void Step(const std::string& name) const;
+  // The tyre change's own steps.
+  engine::Routine UnscrewNut();
+  engine::Routine ScrewNutOn();
+  void MoveInDragableTyre();
+  void SendWrenchAway(bool done);
+  void DescribeTyreFields(engine::Fields& f);
+  // A nut is turning: its tap button is hidden, and a tap that comes anyway
+  // waits for the next nut.
+  bool nutTurning_ = false;
+  bool tyreChosen_ = false;
 };
 
 }  // namespace game
