@@ -26,6 +26,7 @@ using engine::Vec2;
 constexpr Vec2 kWrenchWaits{800, -60};
 constexpr Vec2 kWrenchComesTo{430, -90};
 constexpr float kWrenchSide = 400.f;
+constexpr float kSocketSide = 130.f;
 constexpr float kTapSide = 250.f;
 // Ambulance sheet units, from the front wheel's centre.
 constexpr float kFocusSide = 360.f;
@@ -100,9 +101,13 @@ void BuildTyreChange(GameObject* canvasRoot, game::Garage& garage) {
   }
 
   // The wrench waits hidden beside the lift.
-  GameObject* holder = Place(canvasRoot, "WrenchParent", kWrenchWaits, {kWrenchSide, kWrenchSide});
+  // The tool itself is the socket; the handle is its picture's part that
+  // reaches out, and a touch on it picks the wrench up too.
+  GameObject* holder = Place(canvasRoot, "WrenchParent", kWrenchWaits, {kSocketSide, kSocketSide});
   holder->SetActive(false);
-  GameObject* wrench = Picture(holder, "Wrench", "tyre_wrench.svg", {}, {kWrenchSide, kWrenchSide}, true);
+  GameObject* wrench = Picture(holder, "Wrench", "", {}, {kSocketSide, kSocketSide}, true);
+  wrench->GetComponent<engine::Image>()->color = {1, 1, 1, 0};
+  Picture(wrench, "WrenchPicture", "tyre_wrench.svg", {}, {kWrenchSide, kWrenchSide}, true);
   wrench->localEulerAngles = {0, 0, game::WrenchDrag::kRestAngle};
   auto* socket = wrench->AddComponent<engine::TriggerArea>();
   socket->sizeOverride = {90, 90};

@@ -1,5 +1,6 @@
 #include "game/workshop/wrench_drag.h"
 
+#include "engine/ui_image.h"
 #include "game/workshop/garage.h"
 
 namespace game {
@@ -10,6 +11,9 @@ WrenchDrag::WrenchDrag() : StandardTool("tyre1", ToolOverlap::First, ToolExtras{
 }
 
 void WrenchDrag::Matched(engine::TriggerArea&) {
+  // Its whole picture stops taking touches, so the wheel under it can be tapped.
+  for (size_t i = 0; i < gameObject()->ChildCount(); ++i)
+    if (auto* picture = gameObject()->Child(i)->GetComponent<engine::Image>()) picture->raycastTarget = false;
   if (Garage* g = _script.Get()) g->MoveToFirstNutToRemove();
 }
 
