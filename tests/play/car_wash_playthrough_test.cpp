@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,175 @@ INSTANTIATE_TEST_SUITE_P(Levels, CarWashPlaythrough,
                                            WashRun{"Level3Phone20x9SecondAmbulance", 2340, 1080, 2, 1, true},
                                            WashRun{"Level2Tablet4x3SecondAmbulance", 1024, 768, 1, 1, true},
                                            WashRun{"Level3Tablet4x3", 1024, 768, 2, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Bad input ------------------------------------------------------------------------------
+
+// Brings the scene to the point where `step`'s tool has slid in and waits
+// for the finger, doing the steps before it by finger.
+bool ReachStep(CarWashFinger& f, int step) {
+  if (!f.Load()) return false;
+  for (int s = 0; s <= step; ++s) {
+    if (!f.Offered(s)) return false;
+    // The ad break after the soap covers the bay for a while.
+    game::UiManager* ui = game::UiManager::instance.Get();
+    if (!f.Until([&] { return !ui->LoadingPanel->activeSelf(); }, 4)) return false;
+    f.Tap(f.Button(s));
+    engine::Ref<GameObject>* holders[] = {&f.wash->blower, &f.wash->shower, &f.wash->soap, nullptr, &f.wash->towel};
+    if (!holders[s]) {
+      if (!f.Until([&] { return f.wash->verticalBrushBtn->activeSelf(); }, 2)) return false;
+      if (s == step) return true;
+      f.Tap(f.wash->verticalBrushBtn.Get());
+      if (!f.Until([&] { return f.StepAt("VerticalBrushCompleted") >= 0; }, 9)) return false;
+      continue;
+    }
+    game::CarWashTool* tool = f.ToolOf(*holders[s]);
+    if (!f.Ready(tool)) return false;
+    if (s == step) return true;
+    GameObject* spots[] = {f.wash->branchesParent.Get(), f.wash->dustParent.Get(), f.wash->soapBubblesParent.Get()};
+    if (s == game::CarWash::kSoap)
+      f.Soap(tool, spots[s]);
+    else
+      f.Work(tool, spots[s], s == game::CarWash::kBlower ? 0 : 120);
+    if (!f.Until([&] { return f.wash->currentBtnCounter > s; }, 3)) return false;
+  }
+  return true;
+}
+
+struct BadInput {
+  const char* name;
+  int step;
+  std::function<void(CarWashFinger&)> play;
+};
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+
+class CarWashBadInput : public ::testing::TestWithParam<BadInput>, public CarWashFinger {
+ protected:
+  CarWashBadInput() : CarWashFinger(1920, 1080, 1, 0) { height = 1080; }
+};
+
+TEST_P(CarWashBadInput, NeverCountsTwiceSkipsAStepOrStrandsATool) {
+  ASSERT_TRUE(ReachStep(*this, GetParam().step));
+  GetParam().play(*this);
+}
+
+std::vector<float> Alphas(GameObject* holder) {
+  std::vector<float> out;
+  for (GameObject* s : SpotsOf(holder)) out.push_back(Alpha(s));
+  return out;
+}
+
+// A dust spot and the finger's point that puts the shower's spray on it.
+GameObject* FirstDust(CarWashFinger& f) { return f.wash->dustParent->Child(0); }
+
+const BadInput kBadInputs[] = {
+    {"TapsOnLaterStepsChangeNothing", game::CarWash::kBlower,
+     [](CarWashFinger& f) {
+       f.wash->OnClickTowelBtn();
+       f.wash->OnClickSoapBtn();
+       f.wash->OnClickVerticalBrushBtn();
+       f.wash->RemoveSoapBubbles();
+       f.wash->TowelCompleted();
+       f.wash->ShowerCompleted();
+       f.Tap(f.Button(game::CarWash::kShower));
+       f.Frames(90);
+       EXPECT_EQ(f.wash->currentBtnCounter, game::CarWash::kBlower);
+       for (auto* holder : {&f.wash->shower, &f.wash->soap, &f.wash->towel})
+         EXPECT_FALSE(f.ToolOf(*holder)->is_dragable);
+       EXPECT_FALSE(f.wash->verticalBrushBtn->activeSelf());
+       EXPECT_TRUE(f.log.Events("wash").empty());
+       EXPECT_EQ(f.services.prefs.GetInt("hasVisitedCarWash", 0), 0);
+       // The blower's own second tap changes nothing either.
+       f.wash->OnClickBlowerBtn();
+       EXPECT_FALSE(f.engine.tweens().IsTweening(f.wash->blower.Get()));
+     }},
+    {"AShowerPressedAwayFromTheAmbulanceRinsesNothing", game::CarWash::kShower,
+     [](CarWashFinger& f) {
+       game::CarWashTool* shower = f.ToolOf(f.wash->shower);
+       const auto before = Alphas(f.wash->dustParent.Get());
+       f.PressOn(shower->gameObject());
+       f.SlideTo(f.finger + Vec2{0, -0.3f * 1080.f}, 10);  // down on the floor, clear of the body
+       f.Frames(60);
+       EXPECT_EQ(Alphas(f.wash->dustParent.Get()), before);
+       EXPECT_EQ(shower->counter, 0);
+       EXPECT_EQ(f.Progress(game::CarWash::kShower), 0.f);
+       f.Lift();
+       EXPECT_EQ(shower->gameObject()->anchoredPosition(), (Vec2{0, 0})) << "back in its place";
+       EXPECT_TRUE(shower->is_dragable);
+       EXPECT_FALSE(shower->par->isEmitting());
+     }},
+    {"AShowerLeftOverDirtWithoutAFingerRinsesNothing", game::CarWash::kShower,
+     [](CarWashFinger& f) {
+       game::CarWashTool* shower = f.ToolOf(f.wash->shower);
+       GameObject* dust = FirstDust(f);
+       GameObject* tool = shower->gameObject();
+       const Vec2 areaOffset = tool->GetComponent<engine::TriggerArea>()->WorldBox().center - tool->Position().xy();
+       tool->SetPosition({dust->Position().x - areaOffset.x, dust->Position().y - areaOffset.y, 0});
+       f.Frames(60);
+       EXPECT_EQ(Alpha(dust), 1.f);
+       EXPECT_EQ(shower->counter, 0);
+     }},
+    {"PausingMidRinseHoldsTheWorkAndALiftStillReturnsTheTool", game::CarWash::kShower,
+     [](CarWashFinger& f) {
+       game::UiManager* ui = game::UiManager::instance.Get();
+       game::CarWashTool* shower = f.ToolOf(f.wash->shower);
+       GameObject* dust = FirstDust(f);
+       f.PressOn(shower->gameObject());
+       f.SlideTo(f.AreaOnto(shower, dust), 6);
+       f.Frames(15);
+       const float rinsed = Alpha(dust);
+       EXPECT_LT(rinsed, 1.f);
+       EXPECT_GT(rinsed, 0.5f);
+       ui->OpenPauseDialogue();
+       f.Frames(90);
+       EXPECT_EQ(Alpha(dust), rinsed);
+       f.Lift();
+       EXPECT_EQ(shower->gameObject()->anchoredPosition(), (Vec2{0, 0}));
+       EXPECT_FALSE(shower->isPointerDown);
+       ui->OnClickContinue_PauseD();
+       f.Frames(30);
+       EXPECT_EQ(Alpha(dust), rinsed) << "a spot keeps what it reached";
+       // Pressed again, it goes on from there and the spot counts once.
+       f.PressOn(shower->gameObject());
+       f.SlideTo(f.AreaOnto(shower, dust), 6);
+       f.Frames(90);
+       f.Lift();
+       EXPECT_EQ(Alpha(dust), 0.5f);
+       // Every rinsed spot counted once, and the bar says so.
+       int rinsedSpots = 0;
+       for (float a : Alphas(f.wash->dustParent.Get())) rinsedSpots += a == 0.5f;
+       EXPECT_EQ(shower->counter, rinsedSpots);
+       EXPECT_NEAR(f.Progress(game::CarWash::kShower),
+                   static_cast<float>(rinsedSpots) / static_cast<float>(f.wash->dustParent->ChildCount()), 1e-6);
+     }},
+    {"SoapRestingOnABubbleGrowsItOnce", game::CarWash::kSoap,
+     [](CarWashFinger& f) {
+       game::CarWashTool* soap = f.ToolOf(f.wash->soap);
+       GameObject* bubble = f.wash->soapBubblesParent->Child(0);
+       f.PressOn(soap->gameObject());
+       f.SlideTo(f.AreaOnto(soap, bubble), 6);
+       f.Frames(120);
+       EXPECT_FLOAT_EQ(bubble->Child(0)->localScale.x, 0.2f);
+       f.Lift();
+       EXPECT_EQ(soap->counter, 0);
+     }},
+    {"TheBrushButtonWorksOnce", game::CarWash::kBrush,
+     [](CarWashFinger& f) {
+       GameObject* go = f.wash->verticalBrushBtn.Get();
+       f.Tap(go);
+       f.wash->RemoveSoapBubbles();
+       f.wash->OnClickVerticalBrushBtn();
+       ASSERT_TRUE(f.Until([&] { return f.StepAt("VerticalBrushCompleted") >= 0; }, 9));
+       f.Frames(60);
+       int brushed = 0;
+       for (const auto& e : f.log.Events("wash")) brushed += e["step"] == "VerticalBrushCompleted";
+       EXPECT_EQ(brushed, 1);
+       EXPECT_EQ(f.wash->currentBtnCounter, game::CarWash::kTowel);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CarWashBadInput, ::testing::ValuesIn(kBadInputs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
