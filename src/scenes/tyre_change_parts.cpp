@@ -29,8 +29,8 @@ constexpr float kWrenchSide = 400.f;
 constexpr float kSocketSide = 130.f;
 constexpr float kTapSide = 250.f;
 // Ambulance sheet units, from the front wheel's centre.
-constexpr float kFocusSide = 360.f;
-constexpr float kDark = 6000.f;
+// The ring's hole (72 of 512 across) is a little wider than the wheel (82 sheet units).
+constexpr float kFocusSide = 800.f;
 constexpr Vec2 kNewTyreAt{330, 70};
 
 GameObject* Place(GameObject* parent, const std::string& name, Vec2 at, Vec2 size = {}) {
@@ -40,27 +40,15 @@ GameObject* Place(GameObject* parent, const std::string& name, Vec2 at, Vec2 siz
   return o;
 }
 
-void Solid(GameObject* parent, const std::string& name, Vec2 at, Vec2 size) {
-  GameObject* o = Place(parent, name, at, size);
-  auto* image = o->AddComponent<engine::Image>("", engine::Color::Hex(0x263238, 0.55f));
-  image->raycastTarget = false;
-}
-
-// A dark veil over the workshop with a ring-framed hole over the front wheel.
-// It sits in the ambulance just under the front wheel, so the wheel, its
-// nuts and the tools stay bright.
+// A dark ring round the front wheel that fades out into the workshop, so
+// the wheel and its nuts stand out. It sits in the ambulance just under the
+// front wheel.
 GameObject* FocusOnWheel(game::Ambulance& amb) {
   GameObject* wheelPlace = amb.tyres.empty() || !amb.tyres[0] ? nullptr : amb.tyres[0]->Parent();
   if (!wheelPlace) return nullptr;
-  GameObject* root = amb.gameObject();
-  GameObject* focus = Place(root, "BlackCircle", wheelPlace->anchoredPosition());
+  GameObject* focus = Picture(amb.gameObject(), "BlackCircle", "tyre_focus_hole.svg", wheelPlace->anchoredPosition(),
+                              {kFocusSide, kFocusSide});
   focus->SetSiblingIndex(wheelPlace->SiblingIndex());
-  Picture(focus, "Hole", "tyre_focus_hole.svg", {}, {kFocusSide, kFocusSide});
-  const float h = kFocusSide / 2, d = kDark / 2;
-  Solid(focus, "Above", {0, h + d}, {kDark, kDark});
-  Solid(focus, "Below", {0, -h - d}, {kDark, kDark});
-  Solid(focus, "Left", {-h - d, 0}, {kDark, kFocusSide});
-  Solid(focus, "Right", {h + d, 0}, {kDark, kFocusSide});
   focus->SetActive(false);
   return focus;
 }
