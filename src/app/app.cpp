@@ -33,6 +33,7 @@
 #include "engine/log.h"
 #include "engine/pointer_input.h"
 #include "engine/prefs_file.h"
+#include "scenes/ambulance_pictures.h"
 
 namespace app {
 namespace {
@@ -335,6 +336,7 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
   LogClock logClock(engine);
   auto& audio = engine.System<engine::AudioSystem>();
   if (!assets.empty()) audio.clips().SetSoundsFolder((assets / "sounds").string());
+  if (!assets.empty()) scenes::SetPictureFolder((assets / "sprites").string());
   auto& pointer = engine.System<engine::PointerInput>();
 
   Display display;
