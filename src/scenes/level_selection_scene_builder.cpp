@@ -4,8 +4,10 @@
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
 #include "game/progression/level_selection.h"
+#include "game/progression/rewarded_locks.h"
 #include "scenes/ambulance_prefab.h"
 #include "scenes/canvas.h"
+#include "scenes/rewarded_lock.h"
 #include "scenes/sound_manager.h"
 #include "scenes/sprites_data.h"
 #include "scenes/start_scenes.h"
@@ -35,6 +37,12 @@ void BuildLevelSelection(engine::Scene& scene) {
     });
     selection->btns.emplace_back(b);
   }
+  // The third level opens with a rewarded video. Its key is the lock's name,
+  // given by the scene's AdsUiManager: the list's order is stored for good.
+  auto* adsUi = scene.CreateObject("AdsUiManager")->AddComponent<game::AdsUiManager>();
+  adsUi->FirstNameOfRew = "LevelLock_";
+  adsUi->RewardedObjects.emplace_back(
+      AddRewardedLock(selection->btns[2].Get(), LockKind::Level, "LevelLock", {400, 400}));
   engine::GameObject* center = canvas->CreateChild("CenterPos");
   center->SetAnchoredPosition({0, 40});
   center->localScale = {1.25f, 1.25f, 1.f};
@@ -54,6 +62,8 @@ void BuildLevelSelection(engine::Scene& scene) {
     a->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse)->amount = 0.04f;
     game::Ambulance* look = BuildAmbulance(a, i, {.width = 700.f, .dressFromGameState = false});
     DressAmbulance(*look, SirenSpriteList().front(), "");
+    // The second ambulance: a rewarded video, or the gift after the first level.
+    if (i == 1) selection->ambulance2Lock = AddRewardedLock(a, LockKind::Ambulance, "Ambulance_2", {700, 440});
   }
   ambulances->SetActive(false);
   selection->AmbulanceBtnParent = ambulances;

@@ -74,7 +74,7 @@ TEST_F(AdsAppRun, WithEveryLoadFillingAnInterstitialWaitsForTheChildToCloseIt) {
   ASSERT_NE(muted, std::string::npos) << "silent while it shows";
   EXPECT_EQ(log.find("\"volume\"", muted + 1), log.find("\"volume\":1.0", up)) << "and the sound back after";
   EXPECT_NE(log.find("\"source\":\"admob_sdk\""), std::string::npos) << "the impression paid";
-  EXPECT_TRUE(std::filesystem::exists(dir / "shots" / "02_interstitial_countdown.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "shots" / "05_interstitial_countdown.png"));
 }
 
 }  // namespace
