@@ -39,6 +39,8 @@ using engine::Vec2;
 
 // Layout in canvas units from the middle of the 1920 x 1080 reference screen,
 // y up. The floor of the background lies at -360.
+// On a 16:9 screen; a taller screen draws the background bigger and its floor
+// lower, and the ramp follows the floor (see FloorShift).
 constexpr float kRampDownTop = -360.f;
 constexpr float kRampUpTop = -250.f;
 constexpr float kAmbulanceWidth = 760.f;
@@ -59,6 +61,17 @@ GameObject* Place(GameObject* parent, const std::string& name, Vec2 at) {
   GameObject* o = parent->CreateChild(name);
   o->SetAnchoredPosition(at);
   return o;
+}
+
+// How far below -360 the background's floor line (y 900 of its 1080) lies on
+// this screen: the background covers the screen, so a taller screen shows it
+// bigger. The ramp stands on that floor; the zoomed view keeps the wheel
+// where it is on every screen.
+float FloorShift(const GameObject* canvasRoot) {
+  const Vec2 canvas = CanvasSizeOf(canvasRoot);
+  const float margin = 2.f * CoverScreen{}.margin;
+  const float height = std::max(canvas.y + margin, (canvas.x + margin) / kBackgroundAspect);
+  return -height / 3.f - kRampDownTop;
 }
 
 // A marker that keeps a fixed distance from an edge of the screen.
@@ -203,21 +216,23 @@ void BuildAssembling(engine::Scene& scene) {
   // the tyre change zooms.
   GameObject* parentOfRamp = Place(canvasRoot, "ParentOfRamp", {});
   garage->parentOfRamp = parentOfRamp;
-  GameObject* zoomed = Place(canvasRoot, "ParentOfRampZoomed", kZoomedAt);
+  const float floor = FloorShift(canvasRoot);
+  const float rampDownTop = kRampDownTop + floor, rampUpTop = kRampUpTop + floor;
+  GameObject* zoomed = Place(canvasRoot, "ParentOfRampZoomed", kZoomedAt - Vec2{0, kZoom * floor});
   zoomed->localScale = {kZoom, kZoom, 1};
   garage->parentOfRampZoomed = zoomed;
 
   // The scissor legs under the ramp reach from its plate down to the floor.
-  GameObject* scissor = Picture(parentOfRamp, "RampScissor", "workshop_ramp_scissor.svg", {kParkX, kRampDownTop},
+  GameObject* scissor = Picture(parentOfRamp, "RampScissor", "workshop_ramp_scissor.svg", {kParkX, rampDownTop},
                                 {900, 0});
   scissor->GetComponent<engine::Image>()->preserveAspect = false;
-  GameObject* ramp = Place(parentOfRamp, "Ramp", {0, kRampDownTop});
+  GameObject* ramp = Place(parentOfRamp, "Ramp", {0, rampDownTop});
   auto* legs = scissor->AddComponent<RampLegs>();
   legs->ramp = ramp;
-  legs->floorY = kRampDownTop - 60.f;
+  legs->floorY = rampDownTop - 60.f;
   garage->ramp = ramp;
-  garage->rampUpPos = Place(parentOfRamp, "RampUpPos", {0, kRampUpTop});
-  garage->rampDownPos = Place(parentOfRamp, "RampDownPos", {0, kRampDownTop});
+  garage->rampUpPos = Place(parentOfRamp, "RampUpPos", {0, rampUpTop});
+  garage->rampDownPos = Place(parentOfRamp, "RampDownPos", {0, rampDownTop});
 
   // The lift's three stages rise out of the ramp under the body, the widest
   // first; each stops where the body has got to.
@@ -284,7 +299,7 @@ void BuildAssembling(engine::Scene& scene) {
   GameObject* lifter =
       Picture(parentOfRamp, "WheelLifter", "workshop_wheel_lifter.svg", {frontWheelX, -1300}, lifterSize);
   garage->wheelLifter = lifter;
-  garage->wheelLifterPos = Place(parentOfRamp, "WheelLifterPos", {frontWheelX, kRampUpTop - lifterSize.y * 0.5f + 4});
+  garage->wheelLifterPos = Place(parentOfRamp, "WheelLifterPos", {frontWheelX, rampUpTop - lifterSize.y * 0.5f + 4});
 
   // --- The tools, off the screen at the right until their activity.
   garage->paintSprayTool =
