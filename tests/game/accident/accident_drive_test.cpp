@@ -25,7 +25,8 @@ enum class Do {
   ForwardDown, ReverseDown, ForwardUp, ReverseUp,  // the handlers themselves (a second finger)
   Frames, LongFrames,  // frames of 1/60 s; frames of half a second
   Pause, Continue,     // the pause panel
-  FocusLost,
+  FocusLost,  // the front end takes the finger away
+  AppPaused,  // the app goes to the background with nothing else said
 };
 
 struct Act {
@@ -75,6 +76,8 @@ const std::vector<DriveCase>& Cases() {
        {{Do::PressForward}, {Do::Pause}, {Do::Frames, 120}, {Do::Lift}, {Do::Continue}, {Do::Frames, 120}},
        Road::Between, false, false, false, false, 30},
       {"FocusLostLetsGo", {{Do::PressForward}, {Do::Frames, 10}, {Do::FocusLost}, {Do::Frames, 120}}, Road::Between,
+       false, false, false, false, 11 * 28},
+      {"AppPausedLetsGo", {{Do::PressForward}, {Do::Frames, 10}, {Do::AppPaused}, {Do::Frames, 120}}, Road::Between,
        false, false, false, false, 11 * 28},
   };
   return cases;
@@ -131,6 +134,7 @@ TEST_P(AccidentDrive, PedalsAgainstTheRoad) {
       case Do::Pause: ui->OpenPauseDialogue(); break;
       case Do::Continue: ui->OnClickContinue_PauseD(); break;
       case Do::FocusLost: rig.input().Cancel(); break;
+      case Do::AppPaused: rig.engine.NotifyAppPaused(); break;
     }
   }
   EXPECT_GE(least, goal) << "the road went past the accident";
