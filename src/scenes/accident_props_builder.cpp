@@ -217,7 +217,9 @@ void BuildBarriers(GameObject* site, GameObject* hints, game::AccidentController
     GameObject* holder = Place(pile, "BarrierHolder_" + n, {kBarrierWait[i].x, kBarrierDropFrom}, {kBarrierSize.x, 80});
     holder->AddComponent<engine::Image>("", engine::Color{1, 1, 1, 0})->raycastTarget = false;
     GameObject* barrier = Picture(holder, "Barrier_" + n, "accident_barrier.svg", {0, 50}, kBarrierSize, true);
-    Picture(barrier, "Light", "accident_barrier_light.svg", {-70, 80}, {60, 60});
+    // The warning light on top blinks.
+    Picture(barrier, "Light", "accident_barrier_light.svg", {-70, 80}, {60, 60})
+        ->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
     AddTrigger(barrier, kBarrierSize);
     auto* drag = barrier->AddComponent<game::BarrierDrag>();
     drag->canvas = canvas;
