@@ -121,14 +121,12 @@ GameObject* RoadSet(GameObject* background, const std::string& name, const std::
 
 // --- Pieces ---------------------------------------------------------------------------
 
-// The target outline a prop is dropped on: a picture with its area as a child
-// (named as the prop expects), or on the picture itself.
+// The target outline a prop is dropped on, with its area (named as the prop
+// expects) as a child.
 GameObject* Target(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 at, Vec2 size,
-                   const std::string& areaName, Vec2 areaSize, bool areaOnChild) {
+                   const std::string& areaName, Vec2 areaSize) {
   GameObject* o = Picture(parent, name, sprite, at, size);
-  GameObject* area = areaOnChild ? Place(o, areaName, {}, areaSize) : o;
-  if (!areaOnChild) o->name = areaName;
-  AddTrigger(area, areaSize, 1.f, areaOnChild);
+  AddTrigger(Place(o, areaName, {}, areaSize), areaSize);
   return o;
 }
 
@@ -373,10 +371,10 @@ Stage BuildAccidentStage(engine::Scene& scene, game::AccidentController* control
     BuildBarrierZone(site, controller);
     GameObject* targets = Place(site, "Targets", {});
     GameObject* carUp = Target(targets, "CarUpPosition", "accident_target_car.svg", kCarUpAt, kCarSize,
-                               "CarAccidentPos2", {160, 120}, true);
+                               "CarAccidentPos2", {160, 120});
     controller->carUpPosition = Hidden(carUp);
     GameObject* safe = Target(targets, "PatientSafeSpot", "accident_target_patient.svg", kSafeSpot, {360, 190},
-                              "DragablePatientPos", {160, 120}, true);
+                              "DragablePatientPos", {160, 120});
     controller->dragablePatientUpPos = Hidden(safe);
 
     GameObject* triggers = Place(site, "Triggers", {});
