@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/tween.h"
+#include "engine/ui_button.h"
 #include "game/analytics/analytics_catalogue.h"
 #include "game/analytics/ga_aanalytics.h"
 #include "game/core/game_manager.h"
@@ -116,10 +117,12 @@ void LevelSelection::DescribeFields(engine::Fields& f) {
   f.Add("ambulance2Lock", ambulance2Lock, /*optional=*/true);
   f.Add("number", number);
   f.AddOperation("OnClickLevelBtn", [this](int n) { OnClickLevelBtn(n); }, 0, static_cast<int>(btns.size()) - 1);
-  // One button per ambulance of every scene's list.
-  const engine::GameObject* ambulances = AmbulanceBtnParent.Get();
-  f.AddOperation("OnClickAmbulanceBtn", [this](int n) { OnClickAmbulanceBtn(n); }, 0,
-                 ambulances ? static_cast<int>(ambulances->ChildCount()) - 1 : -1);
+  // One button per ambulance of every scene's list; a script picks among them.
+  int ambulanceButtons = 0;
+  if (const engine::GameObject* ambulances = AmbulanceBtnParent.Get())
+    for (size_t i = 0; i < ambulances->ChildCount(); ++i)
+      ambulanceButtons += ambulances->Child(i)->GetComponent<engine::Button>() != nullptr;
+  f.AddOperation("OnClickAmbulanceBtn", [this](int n) { OnClickAmbulanceBtn(n); }, 0, ambulanceButtons - 1);
   f.AddOperation("LoadTargetScene", [this] { LoadTargetScene(); });
 }
 
