@@ -16,10 +16,36 @@
 #include "scenes/ui_parts.h"
 
 namespace scenes {
+namespace {
+
+// The clouds keep to the top corners, the trees and flowers to the bottom
+// ones, on every screen shape; the sky, rainbow and hills stretch behind.
+void Landscape(engine::GameObject* background) {
+  struct Piece {
+    const char* name;
+    const char* sprite;
+    engine::Vec2 anchor, offset, size;
+  };
+  static constexpr Piece kPieces[] = {
+      {"CloudLeft", "level_selection_cloud_left.svg", {-1, 1}, {200, -175}, {310, 230}},
+      {"CloudRight", "level_selection_cloud_right.svg", {1, 1}, {-190, -160}, {265, 190}},
+      {"TreeLeft", "level_selection_tree_left.svg", {-1, -1}, {140, 282}, {230, 325}},
+      {"TreeRight", "level_selection_tree_right.svg", {1, -1}, {-140, 282}, {230, 325}},
+      {"FlowersLeft", "level_selection_flowers_left.svg", {-1, -1}, {340, 55}, {162, 80}},
+      {"FlowersRight", "level_selection_flowers_right.svg", {1, -1}, {-340, 55}, {172, 80}},
+  };
+  for (const Piece& p : kPieces) {
+    engine::GameObject* o = Picture(background, p.name, p.sprite, {}, p.size);
+    o->GetComponent<engine::Image>()->raycastTarget = false;
+    o->AddComponent<EdgeAnchor>(p.anchor, p.offset);
+  }
+}
+
+}  // namespace
 
 void BuildLevelSelection(engine::Scene& scene) {
   engine::GameObject* canvas = AddCanvas(scene);
-  ScreenPanel(canvas, "Background", "bg_level_selection.svg");
+  Landscape(ScreenPanel(canvas, "Background", "bg_level_selection.svg"));
 
   game::LevelSelection* selection = scene.CreateObject("LevelSelection")->AddComponent<game::LevelSelection>();
   // The buttons live on the canvas, apart from the controller's object.
