@@ -319,9 +319,14 @@ void BurstCompanion::OnUpdate(float) {
   engine::ParticleEffect* own = effect.Get();
   if (!own) return;
   const bool emitting = own->isEmitting();
-  if (emitting && !wasEmitting_)
+  if (emitting && !wasEmitting_) {
     for (const auto& c : companions)
       if (engine::ParticleEffect* other = c.Get()) other->Play();
+    // Three quick nudges there and back, ending where it stood.
+    if (GameObject* b = bump.Get())
+      engine().tweens().LocalMoveX(b, b->localPosition.x + 14.f,
+                                   {.duration = 0.05f, .loops = 6, .loopType = engine::LoopType::Yoyo});
+  }
   wasEmitting_ = emitting;
 }
 
@@ -403,6 +408,7 @@ Stage BuildAccidentStage(engine::Scene& scene, game::AccidentController* control
     auto* together = stars->gameObject()->AddComponent<BurstCompanion>();
     together->effect = stars;
     together->companions = {puff};
+    together->bump = main;
     controller->explosionPar = stars;
 
     controller->dragablePatient = BuildPatient(site, controller, canvas, options);
@@ -420,8 +426,15 @@ Stage BuildAccidentStage(engine::Scene& scene, game::AccidentController* control
   for (game::Ambulance* a : BuildAmbulances(main, {.position = {kAmbulanceOffX, kAmbulanceY},
                                                    .width = kAmbulanceWidth,
                                                    .activateChosen = false,
-                                                   .dressFromGameState = false}))
+                                                   .dressFromGameState = false})) {
     controller->allAmbulances.emplace_back(a->gameObject());
+    // The roof light beats while the siren sounds.
+    if (GameObject* siren = a->siren.Get()) {
+      auto* beat = siren->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
+      beat->period = 0.5f;
+      beat->amount = 0.1f;
+    }
+  }
 
   // --- Over the scene: the pedals, the phone, the fading layer.
   BuildDrivePedals(stage.canvasRoot, controller);

@@ -98,18 +98,21 @@ engine::ParticleEffect* Burst(engine::GameObject* parent, const std::string& nam
                               engine::Vec2 at);
 
 // Plays `companions` whenever its own effect starts: one trigger, several
-// kinds of particles (the crash's stars and its puff of smoke).
+// kinds of particles (the crash's stars and its puff of smoke), and a short
+// sideways bump of `bump` (the whole picture), so the crash is felt.
 class BurstCompanion : public engine::Component {
   AC_COMPONENT(BurstCompanion)
 
  public:
   engine::Ref<engine::ParticleEffect> effect;
   std::vector<engine::Ref<engine::ParticleEffect>> companions;
+  engine::Ref<engine::GameObject> bump;
 
   void OnUpdate(float) override;
   void DescribeFields(engine::Fields& f) override {
     f.Add("effect", effect);
     f.Add("companions", companions);
+    f.Add("bump", bump, true);
   }
 
  private:

@@ -64,6 +64,7 @@ TEST_P(CarAccidentPlaythrough, FromTheCrashToTheBoysRoomByFinger) {
   EXPECT_EQ(c.carBody->sprite, "accident_car_red_smashed.svg");
   EXPECT_EQ(c.car2Body->sprite, "accident_car_blue_smashed.svg");
   EXPECT_FALSE(rig.engine.tweens().IsTweening(c.background.Get())) << "the road stops at the crash";
+  EXPECT_NEAR(c.MAIN->localPosition.x, 0.f, 1e-4f) << "the crash's bump ends where the picture stood";
   EXPECT_FALSE(c.bodyFallingOut->activeSelf());
   EXPECT_TRUE(c.dragablePatient->activeSelf());
   const float crashRoadX = RoadX(c);
