@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/pointer_input.h"
+#include "engine/ui_screen.h"
 #include "game/accident/accident_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/services.h"
@@ -91,6 +92,20 @@ class AccidentRig {
     PressOn(button);
     Seconds(seconds);
     Lift();
+  }
+
+  // True when the whole rectangle of `o` lies on the screen (a hair of slack
+  // for pulses and rounding): what a child must reach is never cut off.
+  bool WhollyOnScreen(const engine::GameObject* o) {
+    const engine::Vec2 screen = engine.System<engine::Screen>().size();
+    const float halfY = engine::Screen::kViewHeight / 2, halfX = halfY * screen.x / screen.y;
+    const float slack = halfY * 0.02f;
+    const engine::Vec2 h = o->size / 2;
+    for (const engine::Vec2 corner : {engine::Vec2{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}) {
+      const engine::Vec2 p = o->TransformPoint(corner);
+      if (p.x < -halfX - slack || p.x > halfX + slack || p.y < -halfY - slack || p.y > halfY + slack) return false;
+    }
+    return true;
   }
 
   // --- The log.

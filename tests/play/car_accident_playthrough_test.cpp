@@ -72,6 +72,8 @@ TEST_P(CarAccidentPlaythrough, FromTheCrashToTheBoysRoomByFinger) {
 
   // --- Act 2: the smashed car, let go on the road, goes back where it was picked up.
   GameObject* car = c.car.Get();
+  for (const char* reach : {"Car", "CarUpPosition", "DragablePatient", "PatientSafeSpot", "Car2", "Car2UpPos", "Barriers"})
+    EXPECT_TRUE(rig.WhollyOnScreen(Named(reach))) << reach << " is cut off";
   const engine::Vec3 carAt = car->Position();
   rig.PressOn(car);
   rig.SlideTo(rig.finger + Vec2{0, -80});
@@ -97,6 +99,7 @@ TEST_P(CarAccidentPlaythrough, FromTheCrashToTheBoysRoomByFinger) {
     GameObject* indicator = c.barrierDragInd[i].Get();
     ASSERT_TRUE(rig.Until([&] { return indicator->activeSelf(); }, 2));
     GameObject* barrier = c.barriers[i]->Child(0);
+    EXPECT_TRUE(rig.WhollyOnScreen(barrier));
     if (i == 0) {
       rig.PressOn(barrier);
       rig.SlideTo(rig.finger + Vec2{-200, 0});
@@ -117,6 +120,7 @@ TEST_P(CarAccidentPlaythrough, FromTheCrashToTheBoysRoomByFinger) {
   ASSERT_NE(ui, nullptr);
   ASSERT_TRUE(rig.Until([&] { return c.cellPhonePanel->activeSelf() && !ui->LoadingPanel->activeSelf(); }, 6));
   GameObject* dial = Named("DialBtn");
+  EXPECT_TRUE(rig.WhollyOnScreen(Named("Phone")));
   rig.PressOn(dial);
   rig.Lift();
   rig.PressOn(dial);
@@ -129,6 +133,8 @@ TEST_P(CarAccidentPlaythrough, FromTheCrashToTheBoysRoomByFinger) {
   // --- Act 4: to the accident. Backing up at the start of the leg goes nowhere.
   GameObject* forward = Named("ForwardBtn");
   GameObject* reverse = Named("ReverseBtn");
+  EXPECT_TRUE(rig.WhollyOnScreen(forward));
+  EXPECT_TRUE(rig.WhollyOnScreen(reverse));
   rig.Hold(reverse, 1.0);
   EXPECT_EQ(RoadX(c), c.bgDefPos->localPosition.x);
   rig.PressOn(forward);
@@ -141,6 +147,8 @@ TEST_P(CarAccidentPlaythrough, FromTheCrashToTheBoysRoomByFinger) {
   auto* carried = patient->GetComponent<game::DragableGirlPatient>();
   ASSERT_TRUE(rig.Until([&] { return carried->isDragable; }, 4));
   EXPECT_TRUE(c.dragablePatientInd2->activeSelf());
+  for (GameObject* reach : {patient, c.strecher.Get(), c.ambulance.Get()})
+    EXPECT_TRUE(rig.WhollyOnScreen(reach)) << reach->name << " is cut off";
   const engine::Vec3 safe = patient->Position();
   rig.PressOn(patient);
   rig.SlideTo(rig.finger + Vec2{0, 60});
