@@ -83,6 +83,8 @@ const Gap kGaps[] = {
     {{0, 0}, {240, 170}, "bone_piece_middle.svg"},
     {{400, 0}, {210, 300}, "bone_piece_right.svg"},
 };
+// The pieces wait on a tray inside the light box, right of the bone.
+constexpr Vec2 kBoneTrayAt{620, -60};
 // The order the pieces come in: the middle first, then the ends.
 constexpr int kPieceOrder[] = {1, 0, 2};
 
@@ -313,13 +315,11 @@ void BuildXrayPanel(GameObject* canvasRoot, game::KidHospital* room, engine::Can
   }
 
   // A sticker on the board, well away from the bone (and from the way to it).
-  Picture(board, "BoardSticker", "kid_board_sticker.svg", {520, 250}, {150, 150});
+  Picture(board, "BoardSticker", "kid_board_sticker.svg", {580, 270}, {150, 150});
 
-  GameObject* tray = Picture(board, "BoneTray", "tool_holder.svg", {}, {kHolderSide, kHolderSide});
-  tray->AddComponent<EdgeAnchor>(Vec2{1, 0}, kTrayFromRightEdge);
+  Picture(board, "BoneTray", "tool_holder.svg", kBoneTrayAt, {kHolderSide, kHolderSide});
   for (const int gap : kPieceOrder) {
-    GameObject* holder = Place(board, "BoneHolder" + std::to_string(gap), {});
-    holder->AddComponent<EdgeAnchor>(Vec2{1, 0}, kTrayFromRightEdge);
+    GameObject* holder = Place(board, "BoneHolder" + std::to_string(gap), kBoneTrayAt);
     GameObject* piece = Picture(holder, "BonePiece" + std::to_string(gap), kGaps[gap].sprite, {},
                                 kGaps[gap].size, /*touchable=*/true);
     // The piece's middle is what must reach the bone.
@@ -335,9 +335,7 @@ void BuildXrayPanel(GameObject* canvasRoot, game::KidHospital* room, engine::Can
     piece->SetActive(false);
     room->bones.push_back(piece);
   }
-  GameObject* handPlace = Place(board, "BoneHandPlace", {});
-  handPlace->AddComponent<EdgeAnchor>(Vec2{1, 0}, kTrayFromRightEdge);
-  room->boneDragIndicator = DragHand(handPlace, "BoneDragIndicator", {0, 0}, 420.f);
+  room->boneDragIndicator = DragHand(board, "BoneDragIndicator", kBoneTrayAt, 360.f);
 
   panel->SetActive(false);
 }
