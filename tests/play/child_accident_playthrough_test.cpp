@@ -71,6 +71,7 @@ class ChildAccidentPlaythrough : public ::testing::TestWithParam<ChildRun> {
     ASSERT_TRUE(patient->activeSelf());
     EXPECT_NEAR(patient->Position().x, figure->Position().x, 1.f);
     EXPECT_NEAR(patient->Position().y, figure->Position().y, 1.f);
+    EXPECT_TRUE(rig.WhollyOnScreen(patient)) << "the fallen child is cut off";
     rig.Carry(patient, Named("DragablePatientPos"));
     ASSERT_TRUE(rig.Until([&] { return rig.Did("PatientDragged"); }, 2));
 
