@@ -26,6 +26,7 @@
 #include "scenes/canvas.h"
 #include "scenes/sound_manager.h"
 #include "scenes/sprites_data.h"
+#include "scenes/rewarded_lock.h"
 #include "scenes/tyre_change_parts.h"
 #include "scenes/ui_chrome.h"
 #include "scenes/ui_layout.h"
@@ -205,6 +206,8 @@ void BuildAssembling(engine::Scene& scene) {
 
   GameObject* controller = scene.CreateObject("Garage");
   auto* garage = controller->AddComponent<game::Garage>();
+  // The second level offers the new road on the way out while it is locked.
+  garage->offerNewRoad = true;
   auto* spa = controller->AddComponent<game::SpaSalonController>();
   garage->_spaController = spa;
   const engine::Ref<game::Garage> g(garage);
@@ -367,8 +370,6 @@ void BuildAssembling(engine::Scene& scene) {
   GameObject* panel = ScreenPanel(canvasRoot, "SirenPanel", "", engine::Color{0.15f, 0.2f, 0.22f, 0.35f});
   {
     GameObject* body = Picture(panel, "PanelBody", "dialog_panel.svg", {0, 20}, {1000, 750});
-    game::GameManager& gm = game::GameManager::Instance();
-    const bool packOpen = gm.GetPrefValue(gm.hasUnlockedSirenPack) == 1;
     const auto& sirens = SirenSpriteList();
     for (int n = 0; n < static_cast<int>(sirens.size()); ++n) {
       const Vec2 at{-200.f + 400.f * static_cast<float>(n % 2), 150.f - 300.f * static_cast<float>(n / 2)};
@@ -378,8 +379,9 @@ void BuildAssembling(engine::Scene& scene) {
                                              });
       Picture(button->gameObject(), "Siren", sirens[static_cast<size_t>(n)], {0, 8}, {190, 95});
       Picture(button->gameObject(), "Tick", "selection_tick.svg", {80, -80}, {100, 100})->SetActive(false);
-      // The pack's lock covers the locked ones until it is open.
-      if (n >= 2 && !packOpen) Picture(button->gameObject(), "Locked", "lock_badge.svg", {-80, -80}, {100, 100});
+      // The pack's lock covers the locked ones until it is open (it looks
+      // again each time the panel opens).
+      if (n >= 2) AddRewardedLock(button->gameObject(), LockKind::Siren, "SirenLock_" + std::to_string(n + 1), {240, 240});
       garage->allSirenBtns.emplace_back(button->gameObject());
     }
   }

@@ -26,6 +26,7 @@
 #include "game/interaction/generic_timer.h"
 #include "scenes/boy_hospital_scene.h"
 #include "scenes/canvas.h"
+#include "scenes/rewarded_lock.h"
 #include "scenes/sound_manager.h"
 #include "scenes/ui_chrome.h"
 #include "scenes/ui_layout.h"
@@ -503,8 +504,12 @@ void BuildGirlHospital(engine::Scene& scene) {
       engine::Button* button = PictureButton(board, "BandageBtn" + std::to_string(n), "girl_bandage_button.svg", at,
                                              190, [r, n] { r->OnClickBandageBtns(n); });
       Picture(button->gameObject(), "Design", DesignSprite(n), {}, {210, 210});
-      if (n >= kFreeDesigns) room->extraDesignBtns.push_back(button->gameObject());
+      if (n >= kFreeDesigns) {
+        room->extraDesignBtns.push_back(button->gameObject());
+        AddRewardedLock(button->gameObject(), LockKind::Bandage, "BandageLock_" + std::to_string(n + 1), {190, 190});
+      }
     }
+    room->extraDesignsLocked = true;
   }
   panel->SetActive(false);
   room->bandagePanel = panel;

@@ -7,9 +7,8 @@ namespace scenes {
 
 void BuildKidAccident(engine::Scene& scene) {
   auto* controller = scene.CreateObject("KidAccident")->AddComponent<game::KidAccident>();
-  // The new-room offer joins with the rewarded unlocks; until then the kid
-  // goes straight on to the room.
-  controller->offerNewRoom = false;
+  // At the hospital the new-room offer waits while the room is locked.
+  controller->offerNewRoom = true;
   accident::BuildChildOnRoadAccident(scene, controller,
                                      {.walking = "accident_kid.svg",
                                       .hurt = "accident_kid_hurt.svg",

@@ -13,6 +13,7 @@
 #include "game/workshop/tyre_drag.h"
 #include "game/workshop/wrench_drag.h"
 #include "scenes/ambulance_prefab.h"
+#include "scenes/rewarded_lock.h"
 #include "scenes/sprites_data.h"
 #include "scenes/ui_parts.h"
 
@@ -119,8 +120,6 @@ void BuildTyreChange(GameObject* canvasRoot, game::Garage& garage) {
   // covers all but the first until it is open.
   GameObject* panel = ScreenPanel(canvasRoot, "TyresPanel", "", engine::Color{0.15f, 0.2f, 0.22f, 0.35f});
   GameObject* body = Picture(panel, "PanelBody", "dialog_panel.svg", {0, 20}, {1000, 750});
-  game::GameManager& gm = game::GameManager::Instance();
-  const bool packOpen = gm.GetPrefValue(gm.hasUnlockedTyresPack) == 1;
   const auto& tyres = TyreSpriteList();
   for (int n = 0; n < static_cast<int>(tyres.size()); ++n) {
     const Vec2 at{-200.f + 400.f * static_cast<float>(n % 2), 150.f - 300.f * static_cast<float>(n / 2)};
@@ -130,7 +129,7 @@ void BuildTyreChange(GameObject* canvasRoot, game::Garage& garage) {
         });
     Picture(button->gameObject(), "Tyre", tyres[static_cast<size_t>(n)], {0, 6}, {170, 170});
     Picture(button->gameObject(), "Tick", "selection_tick.svg", {80, -80}, {100, 100})->SetActive(false);
-    if (n >= 1 && !packOpen) Picture(button->gameObject(), "Locked", "lock_badge.svg", {-80, -80}, {100, 100});
+    if (n >= 1) AddRewardedLock(button->gameObject(), LockKind::Tyre, "TyreLock_" + std::to_string(n + 1), {240, 240});
     garage.allTyresBtns.emplace_back(button->gameObject());
   }
   panel->SetActive(false);

@@ -10,6 +10,7 @@
 #include "game/core/pause_btn.h"
 #include "game/core/ui_manager.h"
 #include "scenes/canvas.h"
+#include "scenes/rewarded_lock.h"
 #include "scenes/ui_layout.h"
 #include "scenes/ui_parts.h"
 
@@ -126,22 +127,26 @@ game::UiManager* BuildUiChrome(engine::Scene& scene, ChromeOptions options) {
   DialogEffect(gift, engine::ParticleKind::Sparkles, {0, kArtY});
   ui->ambulanceGiftDialogue = gift;
 
-  auto offer = [&](const std::string& name, const std::string& art, const std::string& lockName,
+  auto offer = [&](const std::string& name, const std::string& art, const std::string& lockName, LockKind kind,
                    std::function<void()> close) {
     GameObject* d = Dialog(layer, name, "dialog_panel.svg");
     Picture(d, "Art", art, {0, kArtY}, kArtSize);
-    // The rewarded lock of the offer lives here; its watch-video button
-    // starts the ad once the ad layer is in.
+    // The rewarded lock of the offer: its watch-video button asks for the ad,
+    // and the reward opens the road or room and lets the scene go on.
     GameObject* lock = d->CreateChild(lockName);
     lock->size = {kDialogButtonSide + 30, kDialogButtonSide + 30};
-    Pulse(PictureButton(lock, "WatchVideo", "watch_video.svg", {0, kDialogButtonY}, kDialogButtonSide + 30, {})
+    const engine::Ref<game::RewardedLock> behaviour(AddLockBehaviour(lock, kind));
+    Pulse(PictureButton(lock, "WatchVideo", "watch_video.svg", {0, kDialogButtonY}, kDialogButtonSide + 30,
+                        [behaviour] {
+                          if (game::RewardedLock* l = behaviour.Get()) l->WatchVideoAd();
+                        })
               ->gameObject());
     PictureButton(d, "CloseBtn", "btn_close.svg", kCloseCorner, kCloseSide, std::move(close));
     return d;
   };
-  ui->newRoomDialogue = offer("NewRoomDialogue", "dialog_new_room.svg", "NewRoomLock",
+  ui->newRoomDialogue = offer("NewRoomDialogue", "dialog_new_room.svg", "NewRoomLock", LockKind::NewRoom,
                               [u] { u->OnClickCrossOfNewRoom(); });
-  ui->newRoadDialogue = offer("NewRoadDialogue", "dialog_new_road.svg", "NewRoadLock",
+  ui->newRoadDialogue = offer("NewRoadDialogue", "dialog_new_road.svg", "NewRoadLock", LockKind::NewRoad,
                               [u] { u->OnClickCrossOfNewRoad(); });
 
   GameObject* settings = Dialog(layer, "SettingsDialogue", "settings_panel.svg");

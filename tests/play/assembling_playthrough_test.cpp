@@ -64,6 +64,8 @@ class AssemblingPlaythrough : public ::testing::TestWithParam<Visit> {
     if (GetParam().visitedBefore) services.prefs.SetInt("hasVisitedGarage", 1);
     // The third level's runs choose a tyre of the pack.
     if (GetParam().level == 2) services.prefs.SetInt("hasUnlockedTyresPack", 1);
+    // The second level's new-road offer is played on its own; here the road is open.
+    if (GetParam().level == 1) services.prefs.SetInt("hasUnlockedNewRoad", 1);
   }
   ~AssemblingPlaythrough() override {
     engine::Log::SetTimeSource(nullptr);

@@ -116,6 +116,8 @@ class ChildAccidentPlaythrough : public ::testing::TestWithParam<ChildRun> {
 
 TEST_P(ChildAccidentPlaythrough, FromTheCrashToTheRoomByFinger) {
   const ChildRun& run = GetParam();
+  // The kid's new-room offer is played on its own below; here the room is open.
+  rig.services.prefs.SetInt("hasUnlockedNewRoom", 1);
   ASSERT_TRUE(rig.engine.LoadSceneNow(run.scene));
   // The scene lives until the room is requested; nothing below reads it after.
   auto* c = rig.engine.FindObjectOfType<game::ChildOnRoadAccident>(true);

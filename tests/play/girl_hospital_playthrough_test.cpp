@@ -59,6 +59,8 @@ class GirlHospitalPlaythrough : public ::testing::TestWithParam<Run> {
     engine.System<engine::PointerInput>().SetScreenSize(static_cast<float>(GetParam().width),
                                                         static_cast<float>(GetParam().height));
     services.prefs.SetInt("vibrations", GetParam().vibrationsKey);
+    // The run picks a design of the bandage pack: the pack is open here.
+    services.prefs.SetInt("hasUnlockedBandagePack", 1);
   }
   ~GirlHospitalPlaythrough() override {
     engine::Log::SetTimeSource(nullptr);

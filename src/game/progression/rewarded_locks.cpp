@@ -58,6 +58,12 @@ void RewardedLock::OnEnabled() {
 }
 
 void RewardedLock::WatchVideoAd() {
+  // Another lock of the same pack may have been paid for since this one last
+  // looked: then it opens without a second video.
+  if (ReadStoredKey(Key()) == 1) {
+    gameObject()->Destroy();
+    return;
+  }
   const engine::Ref<RewardedLock> self(this);
   AdsManager::Rewarded reward = [self, key = FixedKey(), event = std::string(EventName()), continues = ContinuesScene(),
                                  e = &engine()] { Unlock(self, key, event, continues, e); };
