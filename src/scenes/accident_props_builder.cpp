@@ -47,7 +47,8 @@ constexpr float kRoadMargin = 1400.f;  // road drawn beyond each end of the driv
 constexpr float kAmbulanceWidth = 640.f;
 constexpr float kAmbulanceY = kLaneGround + 164.f;
 constexpr float kAmbulanceOffX = -1800.f;
-constexpr float kAmbulanceDriveX = -560.f;
+// Zoomed in while driving, it still keeps clear of the left edge at 4:3.
+constexpr float kAmbulanceDriveX = -530.f;
 constexpr float kAmbulanceParkX = -300.f;
 // Where the stretcher's patient place ends up once it is out (from the
 // ambulance builder's sheet: out at -200 of 1024, the place 55 above).

@@ -138,6 +138,8 @@ TEST_P(CarAccidentPlaythrough, FromTheCrashToTheBoysRoomByFinger) {
   rig.Hold(reverse, 1.0);
   EXPECT_EQ(RoadX(c), c.bgDefPos->localPosition.x);
   rig.PressOn(forward);
+  rig.Seconds(1.1);
+  EXPECT_TRUE(rig.WhollyOnScreen(c.ambulance.Get())) << "zoomed in, the ambulance is cut off";
   ASSERT_TRUE(rig.Until([&] { return rig.Did("PlaceAmbulanceAtAccidentSpot"); }, 10));
   EXPECT_EQ(c.background->Position().x, c.bgAccidentPos->Position().x) << "parked exactly at the end of the leg";
   EXPECT_FALSE(c.driveBtns->activeSelf());
