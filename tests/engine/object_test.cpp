@@ -253,6 +253,7 @@ TEST_F(ObjectTest, UpdatesFollowEveryChangeOfTheTreeInTheNextFrame) {
     std::vector<std::string> out;
     GameObject* parent = Make(std::string("parent ") + c.change);
     GameObject* objects[2] = {parent->CreateChild("a"), parent->CreateChild("b")};
+    const Ref<GameObject> aHandle(objects[0]);
     for (int i = 0; i < 2; ++i) {
       auto* r = objects[i]->AddComponent<Recorder>();
       r->out = &out;
@@ -266,8 +267,9 @@ TEST_F(ObjectTest, UpdatesFollowEveryChangeOfTheTreeInTheNextFrame) {
     for (const auto& s : out)
       if (s.find(":update") != std::string::npos || s.find(":destroyed") != std::string::npos) updates.push_back(s);
     EXPECT_EQ(updates, c.next);
+    // a may have left the parent, or be gone already: read it through its handle.
     parent->Destroy();
-    if (objects[0]->Parent() != parent && !objects[0]->IsDestroyed()) objects[0]->Destroy();
+    if (GameObject* left = aHandle.Get(); left && !left->IsDestroyed()) left->Destroy();
     Frames(1);
   }
 }
