@@ -1,0 +1,75 @@
+// How much faster than real time the whole game plays headless: the three
+// level scripts, one after another in one process from a fresh install, with
+// the desktop's services and no pictures. The rate counter is game seconds
+// played per wall second.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/app.h"
+#include "app/default_scenes.h"
+#include "app/json_log.h"
+#include "app/options.h"
+#include "app/script.h"
+#include "app/script_runner.h"
+#include "engine/audio_system.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/pointer_input.h"
+#include "engine/prefs.h"
+#include "game/core/game_manager.h"
+#include "scenes/scene_table.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+std::vector<app::ScriptCommand> LevelScript(int level) {
+  std::ifstream in(AC_SOURCE_DIR "/scripts/levels/level" + std::to_string(level) + ".txt");
+  std::ostringstream s;
+  s << in.rdbuf();
+  return app::ParseScript(s.str()).commands;
+}
+
+void BM_ThreeLevels(benchmark::State& state) {
+  engine::Log::SetEchoToStderr(false);
+  const std::vector<app::ScriptCommand> scripts[] = {LevelScript(1), LevelScript(2), LevelScript(3)};
+  double gameSeconds = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    game::GameManager::ResetForTests();
+    app::Options options;
+    options.headless = true;
+    engine::MemoryPreferenceStore prefs;
+    app::LogRecorder recorder;
+    engine::Engine engine(scenes::MakeSceneTable(), 1);
+    engine.System<engine::AudioSystem>().clips().SetSoundsFolder(AC_SOURCE_DIR "/assets/sounds");
+    app::AppHooks hooks = app::DefaultHooks();
+    app::AppContext context{engine, prefs, options, {}, AC_SOURCE_DIR "/assets", true};
+    hooks.onStart(context);
+    engine.System<engine::PointerInput>().SetScreenSize(1280, 720);
+    hooks.onScreenSize({1280, 720});
+    for (const auto& commands : scripts) {
+      app::ScriptRunner runner(engine, commands, {.prefs = &prefs, .setters = hooks.setters, .report = [](const std::string&) {}, .log = &recorder});
+      engine.LoadSceneNow("MainMenu");
+      const double start = engine.Now();
+      while (!runner.finished() && engine.Now() - start < 900) {
+        runner.Update(kFrame);
+        engine.Tick(kFrame);
+      }
+      ok = ok && runner.finished() && runner.exitCode() == 0;
+      gameSeconds += engine.Now() - start;
+    }
+    hooks.onStop(context);
+  }
+  if (!ok) state.SkipWithError("a level script did not finish cleanly");
+  state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ThreeLevels)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
