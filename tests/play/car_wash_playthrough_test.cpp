@@ -129,6 +129,11 @@ class CarWashPlaythrough : public ::testing::TestWithParam<WashRun>, public CarW
   CarWashPlaythrough()
       : CarWashFinger(GetParam().width, GetParam().height, GetParam().level, GetParam().ambulance) {
     height = GetParam().height;
+    // The third level's runs come from a workshop where the last tyre was fitted.
+    if (GetParam().level == 2) {
+      game::GameManager::Instance().hasUsedCustomSirenNTyres = true;
+      game::GameManager::Instance().selTyres = 3;
+    }
   }
 };
 
@@ -142,6 +147,14 @@ TEST_P(CarWashPlaythrough, FromTheDirtyAmbulanceToTheLevelSelection) {
   game::Ambulance* ambulance = wash->ambulance();
   ASSERT_NE(ambulance, nullptr);
   EXPECT_EQ(wash->selAmbualance.Get(), wash->allAmbulances[run.ambulance].Get());
+  for (int t = 0; t < 2; ++t) {
+    const std::string& tyre = ambulance->tyres[t]->GetComponent<engine::Image>()->sprite;
+    if (run.level == 2) {
+      EXPECT_EQ(tyre, "tyre_4.svg") << "the tyre fitted in the workshop";
+    } else {
+      EXPECT_EQ(tyre.rfind("ambulance_", 0), 0u) << "the ambulance's own tyre: " << tyre;
+    }
+  }
   ASSERT_TRUE(Offered(game::CarWash::kBlower));
   EXPECT_NEAR(ambulance->gameObject()->Position().x, ambulance->scenePos->Position().x, 1e-3);
   for (int step = 1; step < 5; ++step) EXPECT_FALSE(Enabled(step));

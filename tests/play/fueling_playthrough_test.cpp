@@ -26,6 +26,7 @@ struct Run {
   const char* name;
   int width, height;
   int ambulance, siren;
+  int tyre;  // -1: no tyre chosen in the workshop since the start
 };
 
 void PrintTo(const Run& r, std::ostream* os) { *os << r.name; }
@@ -37,6 +38,10 @@ class FuelingPlaythrough : public ::testing::TestWithParam<Run>, public Workshop
     gm.selectedLevel = 2;
     gm.selAmbulance = GetParam().ambulance;
     gm.selSiren = GetParam().siren;
+    if (GetParam().tyre >= 0) {
+      gm.hasUsedCustomSirenNTyres = true;
+      gm.selTyres = GetParam().tyre;
+    }
   }
 };
 
@@ -55,6 +60,12 @@ TEST_P(FuelingPlaythrough, FromThePumpToTheAccident) {
   auto* siren = ambulance->siren->GetComponent<engine::Image>();
   EXPECT_TRUE(siren->enabled());
   EXPECT_EQ(siren->sprite, "siren_" + std::to_string(GetParam().siren + 1) + ".svg");
+  // The tyre chosen in the workshop is on both wheels.
+  if (GetParam().tyre >= 0) {
+    for (int t = 0; t < 2; ++t)
+      EXPECT_EQ(ambulance->tyres[t]->GetComponent<engine::Image>()->sprite,
+                "tyre_" + std::to_string(GetParam().tyre + 1) + ".svg");
+  }
   GameObject* holster = pump->fuelHandle.Get();
   EXPECT_FALSE(holster->activeSelf());
   ASSERT_TRUE(Until([&] { return holster->activeSelf(); }, 2));
@@ -144,9 +155,9 @@ TEST_P(FuelingPlaythrough, FromThePumpToTheAccident) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FuelingPlaythrough,
-                         ::testing::Values(Run{"Tablet4x3FirstAmbulance", 1024, 768, 0, 0},
-                                           Run{"Wide16x9SecondAmbulance", 1920, 1080, 1, 2},
-                                           Run{"Phone20x9FirstAmbulanceLastSiren", 2340, 1080, 0, 3}),
+                         ::testing::Values(Run{"Tablet4x3FirstAmbulance", 1024, 768, 0, 0, -1},
+                                           Run{"Wide16x9SecondAmbulanceThirdTyre", 1920, 1080, 1, 2, 2},
+                                           Run{"Phone20x9FirstAmbulanceLastSiren", 2340, 1080, 0, 3, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
