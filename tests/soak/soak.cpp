@@ -6,16 +6,22 @@
 // state) and gets --events random inputs: taps, presses, drags and lifts at
 // random places and on random live objects, random waits, pause and resume,
 // lost focus and resizes. Scenes the game switches to along the way are
-// played on. The run is reproducible from its seed; when it dies (a sanitizer
+// played on for a while, then the finger goes back to the scene under test. The run is reproducible from its seed; when it dies (a sanitizer
 // report, a crash, a hang) it prints the seed and the last inputs first.
 //
-// Between scenes it checks that no tween or timed routine is left waiting on
-// an object that is gone. Exit status: 0 clean, 1 a check failed, 2 bad
-// arguments, 3 a hang.
+// After a scene's inputs, its demo script (the one in scripts/demo/ that
+// names it with --scene) must still play to its end in the same run, without
+// its pictures: random play may not leave the game unfinishable. Then it
+// checks that no tween or timed routine is left waiting on an object that is
+// gone. Exit status: 0 clean, 1 a check failed, 2 bad arguments, 3 a hang.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,6 +34,9 @@
 #define AC_HAVE_SANITIZER_HOOK 1
 #endif
 
+#include "app/default_scenes.h"
+#include "app/script.h"
+#include "app/script_runner.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -133,7 +142,7 @@ void Touchables(engine::GameObject* o, std::vector<engine::GameObject*>& out) {
 class Soak {
  public:
   Soak(const Options& options, const std::string& scene, uint32_t seed)
-      : options_(options), random_(seed), engine_(scenes::MakeSceneTable(), seed) {
+      : options_(options), scene_(scene), random_(seed), engine_(scenes::MakeSceneTable(), seed) {
     game::GameManager::ResetForTests();
     engine_.System<engine::AudioSystem>().clips().SetSoundsFolder(AC_SOURCE_DIR "/assets/sounds");
     Resize();
@@ -148,10 +157,12 @@ class Soak {
       std::snprintf(g_where, sizeof g_where, "input %ld of scene %s", i,
                     engine_.currentScene() ? engine_.currentScene()->name().c_str() : "?");
       OneInput();
+      BackToTheScene();
       if (options_.trace) std::fprintf(stderr, "%s\n", g_trail[(g_trailCount - 1) % kTrail]);
     }
+    const bool demoOk = DemoStillPlays();
     alarm(0);
-    return LeftNothingBehind();
+    return LeftNothingBehind() && demoOk;
   }
 
   std::vector<std::string> visited;
@@ -249,6 +260,75 @@ class Soak {
     }
   }
 
+  // The demo that starts in this scene, played from a fresh load of it with
+  // whatever the random play left in the stored keys and the game state.
+  bool DemoStillPlays() {
+    const std::string text = DemoFor(scene_);
+    if (text.empty()) return true;
+    app::ParsedScript script = app::ParseScript(text);
+    std::erase_if(script.commands, [](const app::ScriptCommand& c) { return c.op == app::ScriptOp::Shot; });
+    std::string problems;
+    app::ScriptHooks hooks;
+    hooks.prefs = &services_.prefs;
+    hooks.setters = app::DefaultHooks().setters;
+    hooks.report = [&](const std::string& m) { problems += "\n  " + m; };
+    hooks.key = [this](const std::string& key) {
+      if (key == "esc" || key == "back") app::DefaultHooks().onEscape(engine_);
+    };
+    app::ScriptRunner runner(engine_, script.commands, std::move(hooks));
+    std::snprintf(g_where, sizeof g_where, "the demo of %s after the soak", scene_.c_str());
+    Note("-- the demo of %s", scene_.c_str());
+    Relaunch();
+    Input().SetScreenSize(1280, 720);
+    engine_.NotifyAppResumed();
+    runner.RunLeadingSettings();
+    engine_.LoadSceneNow(scene_);
+    for (int frames = 0; !runner.finished() && frames < 60 * 900; ++frames) {
+      runner.Update(kFrame);
+      engine_.Tick(kFrame);
+    }
+    if (runner.finished() && runner.exitCode() == 0) return true;
+    std::fprintf(stderr, "\nsoak: the demo of %s no longer plays to its end after the soak:%s\n", scene_.c_str(),
+                 problems.c_str());
+    return false;
+  }
+
+  static std::string DemoFor(const std::string& scene) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(AC_SOURCE_DIR) / "scripts" / "demo";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      if (entry.path().extension() != ".txt") continue;
+      std::ifstream in(entry.path());
+      std::ostringstream text;
+      text << in.rdbuf();
+      if (text.str().find("--scene " + scene + "\n") != std::string::npos ||
+          text.str().find("--scene " + scene + " ") != std::string::npos)
+        return text.str();
+    }
+    return {};
+  }
+
+  // Random taps soon find the home and pause buttons; most of the time the
+  // finger is brought back to the scene under test, so its deeper states get
+  // their share of the inputs too.
+  void BackToTheScene() {
+    const engine::Scene* now = engine_.currentScene();
+    if (!now || now->name() == scene_ || !engine_.pendingScene().empty() || Int(0, 3) == 0) return;
+    Note("back to %s from %s", scene_.c_str(), now->name().c_str());
+    Relaunch();
+    engine_.LoadScene(scene_);
+    Frames(1);
+  }
+
+  // The soak's own jumps between scenes skip the buttons that undo a pause,
+  // so it undoes it itself, as a fresh start of the app would.
+  void Relaunch() {
+    Input().Cancel();
+    engine_.clock().SetTimeScale(1.f);
+    engine_.System<engine::AudioSystem>().SetMasterVolume(1.f);
+  }
+
   // Once the scene is gone, nothing may still wait on it.
   bool LeftNothingBehind() {
     Input().Cancel();
@@ -266,6 +346,7 @@ class Soak {
   }
 
   const Options& options_;
+  const std::string scene_;
   std::mt19937 random_;
   game::ScopedServices services_;
   engine::Engine engine_;
@@ -308,8 +389,13 @@ int main(int argc, char** argv) {
     Note("-- scene %s, seed %u", scenes[i].c_str(), seed);
     Soak soak(options, scenes[i], seed);
     const bool ok = soak.Run();
+    // Where the fingers got to: each scene once, with how often it was entered.
+    std::map<std::string, int> entered;
+    for (const auto& v : soak.visited)
+      if (v != "SoakEmpty") ++entered[v];
     std::string route;
-    for (const auto& v : soak.visited) route += (route.empty() ? "" : " > ") + v;
+    for (const auto& [name, times] : entered)
+      route += (route.empty() ? "" : ", ") + name + (times > 1 ? " x" + std::to_string(times) : "");
     std::printf(": %s; played %s\n", ok ? "clean" : "FAILED", route.c_str());
     if (!ok) ++failed;
   }
