@@ -25,6 +25,8 @@ game::RewardedLock* AddLockBehaviour(engine::GameObject* object, LockKind kind) 
 engine::GameObject* AddRewardedLock(engine::GameObject* parent, LockKind kind, const std::string& name,
                                     engine::Vec2 size, engine::Vec2 at) {
   engine::GameObject* lock = Picture(parent, name, "lock_cover.svg", at, size, /*touchable=*/true);
+  // The cover stretches over whatever shape it locks.
+  lock->GetComponent<engine::Image>()->preserveAspect = false;
   const engine::Ref<game::RewardedLock> behaviour(AddLockBehaviour(lock, kind));
   lock->AddComponent<engine::Button>()->AddListener([behaviour] {
     if (game::RewardedLock* l = behaviour.Get()) l->WatchVideoAd();
@@ -32,13 +34,15 @@ engine::GameObject* AddRewardedLock(engine::GameObject* parent, LockKind kind, c
   lock->AddComponent<PressBounce>();
   // The video badge in the middle, the padlock on its corner; both at least
   // a finger's size, however small the cover.
-  // The video badge low on the cover, so what it covers still shows; the
-  // padlock at the top corner.
-  const float side = std::max(kMinTapSize, std::min(size.x, size.y) * 0.42f);
+  // The whole cover takes the tap, so the badges can stay small and let
+  // what is locked show: the video badge low in the middle, the padlock at
+  // the top corner.
+  const float side = std::min(size.x, size.y);
+  const float badge = side * 0.4f;
   engine::GameObject* video =
-      Picture(lock, "WatchVideo", "watch_video.svg", {0, -size.y * 0.5f + side * 0.55f}, {side, side});
+      Picture(lock, "WatchVideo", "watch_video.svg", {0, -size.y * 0.5f + badge * 0.6f}, {badge, badge});
   video->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
-  const float pad = side * 0.55f;
+  const float pad = side * 0.28f;
   Picture(lock, "Padlock", "lock_badge.svg", {size.x * 0.5f - pad * 0.6f, size.y * 0.5f - pad * 0.6f}, {pad, pad});
   return lock;
 }

@@ -77,4 +77,23 @@ TEST_F(AdsAppRun, WithEveryLoadFillingAnInterstitialWaitsForTheChildToCloseIt) {
   EXPECT_TRUE(std::filesystem::exists(dir / "shots" / "05_interstitial_countdown.png"));
 }
 
+TEST_F(AdsAppRun, AVideoWatchedToTheEndOpensTheLevelForGoodAcrossARestart) {
+  ASSERT_EQ(Run("ads.txt", "fill"), 0);
+  EXPECT_EQ(Occurrences(Log(), "\"LevelUnlocked\""), 1) << "one reward for one video";
+  // The next start, offline: the lock is gone and the third level plays.
+  std::ofstream(dir / "again.txt") << "wait-scene LevelSelection\n"
+                                      "wait 1.5\n"
+                                      "expect-pref LevelLock_0 1\n"
+                                      "tap @LevelSelection.btns[2]\n"
+                                      "wait 0.5\n"
+                                      "expect-event \"Level_3\"\n";
+  app::Options o;
+  o.headless = true;
+  o.dataDir = (dir / "data").string();
+  o.scriptFile = (dir / "again.txt").string();
+  o.scene = "LevelSelection";
+  o.adsMode = "fail";
+  EXPECT_EQ(app::RunApp(o, app::DefaultScenes(), app::DefaultFirstScene(), app::DefaultHooks()), 0);
+}
+
 }  // namespace
