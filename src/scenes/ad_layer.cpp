@@ -70,9 +70,10 @@ void BuildStandInScreens(GameObject* canvas, GameObject* adsObject, std::shared_
   GameObject* consent = ScreenPanel(canvas, "ConsentDialog", "", engine::Color::Hex(0x263238, 0.75f));
   Picture(consent, "Card", "dialog_panel.svg", {0, 0}, {1100, 760}, true);
   const engine::Color ink = engine::Color::Hex(0x263238);
-  Label(consent, "Title", "Your privacy", {0, 250}, {900, 100}, 64.f, ink);
-  Label(consent, "Body", "Ads help keep this game free. May our ad partners", {0, 120}, {980, 70}, 40.f, ink);
-  Label(consent, "Body2", "use data from this device to choose the ads?", {0, 60}, {980, 70}, 40.f, ink);
+  Label(consent, "Title", "Your privacy", {0, 205}, {900, 90}, 60.f, ink);
+  Label(consent, "Body", "Ads keep this game free.", {0, 115}, {1000, 60}, 38.f, ink);
+  Label(consent, "Body2", "May our ad partners use data from", {0, 60}, {1000, 60}, 38.f, ink);
+  Label(consent, "Body3", "this device to choose the ads?", {0, 5}, {1000, 60}, 38.f, ink);
   engine::Button* agree = PictureButton(consent, "ConsentAgreeBtn", "btn_ok.svg", {-200, -170}, 170, [p] {
     if (game::StandInAdPanel* me = p.Get()) me->OnClickConsent(true);
   });

@@ -15,9 +15,10 @@ namespace {
 
 class StandInPanelTest : public AdLayerTest {
  protected:
-  void StartWithStandIns(platform::StandInMode mode) {
+  void StartWithStandIns(platform::StandInMode mode, bool consentRequired = false) {
     platform::StandInAdSettings s;
     s.mode = mode;
+    s.consentRequired = consentRequired;
     s.loadDelaySeconds = 1;
     s.closeDelaySeconds = 5;
     runtime = std::make_shared<platform::StandInAdRuntime>(s);
@@ -25,6 +26,8 @@ class StandInPanelTest : public AdLayerTest {
     directSdk = std::make_unique<platform::StandInDirectSdk>(runtime);
     game::GameServices().mediationAds = mediationSdk.get();
     game::GameServices().directAds = directSdk.get();
+    consentService = std::make_unique<platform::StandInConsentService>(runtime);
+    game::GameServices().consent = consentService.get();
     engine.System<engine::PointerInput>().SetScreenSize(1280, 720);
     services.device.memoryMB = 4096;
     scenes::BuildAdLayer(engine, runtime);
@@ -50,7 +53,25 @@ class StandInPanelTest : public AdLayerTest {
   std::shared_ptr<platform::StandInAdRuntime> runtime;
   std::unique_ptr<platform::StandInMediationSdk> mediationSdk;
   std::unique_ptr<platform::StandInDirectSdk> directSdk;
+  std::unique_ptr<platform::StandInConsentService> consentService;
 };
+
+TEST_F(StandInPanelTest, ConsentRefusedIsAnAnswerAndTheGameGoesOn) {
+  StartWithStandIns(platform::StandInMode::Fill, /*consentRequired=*/true);
+  ASSERT_TRUE(runtime->screen());
+  ASSERT_EQ(runtime->screen()->kind, platform::StandInScreen::Kind::ConsentForm);
+  EXPECT_TRUE(engine.FindObject("ConsentDialog")->activeInHierarchy());
+  EXPECT_FLOAT_EQ(engine.clock().timeScale(), 0.f) << "the game waits for the grown-up";
+  Tap("ConsentRefuseBtn");
+  Seconds(1);
+  EXPECT_EQ(runtime->screen(), nullptr) << "not asked again";
+  EXPECT_FALSE(engine.FindObject("ConsentDialog")->activeInHierarchy());
+  EXPECT_FLOAT_EQ(engine.clock().timeScale(), 1.f);
+  EXPECT_FLOAT_EQ(engine.System<engine::AudioSystem>().masterVolume(), 1.f);
+  // Ads still come, without the consent.
+  game::RequestInterstitial();
+  EXPECT_TRUE(runtime->screen());
+}
 
 TEST_F(StandInPanelTest, AnInterstitialFreezesAndSilencesTheGameUntilTheChildClosesIt) {
   StartWithStandIns(platform::StandInMode::Fill);
