@@ -39,7 +39,8 @@ class AdsAppRun : public ::testing::Test {
     o.dataDir = (dir / "data").string();
     o.shotDir = (dir / "shots").string();
     o.logFile = (dir / "log.jsonl").string();
-    o.scriptFile = std::string(AC_SOURCE_DIR "/scripts/demo/") + script;
+    // A bare name is a demo; a path is below scripts/.
+    o.scriptFile = std::string(AC_SOURCE_DIR "/scripts/") + (script.find('/') == std::string::npos ? "demo/" : "") + script;
     o.adsMode = ads;
     o.scene = scene;
     return app::RunApp(o, app::DefaultScenes(), app::DefaultFirstScene(), app::DefaultHooks());
@@ -75,6 +76,11 @@ TEST_F(AdsAppRun, WithEveryLoadFillingAnInterstitialWaitsForTheChildToCloseIt) {
   EXPECT_EQ(log.find("\"volume\"", muted + 1), log.find("\"volume\":1.0", up)) << "and the sound back after";
   EXPECT_NE(log.find("\"source\":\"admob_sdk\""), std::string::npos) << "the impression paid";
   EXPECT_TRUE(std::filesystem::exists(dir / "shots" / "05_interstitial_countdown.png"));
+}
+
+TEST_F(AdsAppRun, TheRoadOfferOpensWithAVideoAndTheLevelGoesOn) {
+  ASSERT_EQ(Run("ads/road_offer.txt", "fill", "Assembling"), 0);
+  EXPECT_EQ(Occurrences(Log(), "\"RoadUnlocked\""), 1);
 }
 
 TEST_F(AdsAppRun, AVideoWatchedToTheEndOpensTheLevelForGoodAcrossARestart) {
