@@ -4,7 +4,7 @@
 
 namespace game {
 
-Bandage_Boy::Bandage_Boy() : BoyRoomTool("BandageWound", ToolOverlap::First, true) {}
+Bandage_Boy::Bandage_Boy() : BoyRoomTool("BandageWound", {.switchTriggersOff = true}) {}
 
 void Bandage_Boy::Matched(engine::TriggerArea& area) {
   TakeTarget(area);

@@ -5,7 +5,7 @@
 namespace game {
 
 // "BanadagePoint" is the name the room's scene has always given the area.
-Bandage_Kid::Bandage_Kid() : KidRoomTool("BanadagePoint", ToolOverlap::First, {.switchTriggersOff = true}) {}
+Bandage_Kid::Bandage_Kid() : KidRoomTool("BanadagePoint", {.switchTriggersOff = true}) {}
 
 void Bandage_Kid::Matched(engine::TriggerArea& area) {
   TakeTarget(area);

@@ -5,7 +5,7 @@
 namespace game {
 
 BoneDrag_Kid::BoneDrag_Kid()
-    : KidRoomTool("fullBoneCracked", ToolOverlap::First, {.liftOnlyReturns = true}) {}
+    : KidRoomTool("fullBoneCracked", {.liftOnlyReturns = true}) {}
 
 void BoneDrag_Kid::Matched(engine::TriggerArea& area) {
   target = area.gameObject();

@@ -1,7 +1,6 @@
 #include "game/hospital/cotton_bud_drag_boy.h"
 
 #include "engine/engine.h"
-#include "engine/tween.h"
 #include "game/core/sfx_vfx_manager.h"
 
 namespace game {
@@ -13,7 +12,7 @@ void StopRubbing() {
 
 }  // namespace
 
-CottonBudDrag_Boy::CottonBudDrag_Boy() : BoyRoomTool("CottonBudPoint", ToolOverlap::Continued, false) {}
+CottonBudDrag_Boy::CottonBudDrag_Boy() : BoyRoomTool("CottonBudPoint", {.overlap = ToolOverlap::Continued}) {}
 
 void CottonBudDrag_Boy::Touched() {
   BoyRoomTool::Touched();
@@ -41,25 +40,11 @@ void CottonBudDrag_Boy::WoundIsClean(engine::GameObject& area, engine::Image& di
   StopBeingDraggable();
   if (engine::TriggerArea* own = ownArea()) own->SetEnabled(false);
   StopRubbing();
-  Invoke(0.5f, [this] { SwingAway(); });
-}
-
-void CottonBudDrag_Boy::SwingAway() {
-  engine::GameObject* bud = gameObject();
-  engine::Tweens& tweens = engine().tweens();
   engine::Ref<CottonBudDrag_Boy> self(this);
-  tweens.Rotate(bud, {0, 0, 30}, {.duration = 0.5f});
-  tweens.MoveX(bud, bud->Position().x - 2.f, {.duration = 0.5f, .onComplete = [self] {
-    CottonBudDrag_Boy* tool = self.Get();
-    if (!tool) return;
-    engine::GameObject* o = tool->gameObject();
-    engine::Tweens& t = tool->engine().tweens();
-    t.Rotate(o, {0, 0, -30}, {.duration = 0.2f});
-    t.MoveX(o, 15.f, {.duration = 1.f, .onComplete = [self] {
-      if (CottonBudDrag_Boy* done = self.Get())
-        if (BoyHospital* r = done->room()) r->CottonBudCompleted();
-    }});
-  }});
+  SwingAway(0.5f, [self] {
+    if (CottonBudDrag_Boy* t = self.Get())
+      if (BoyHospital* r = t->room()) r->CottonBudCompleted();
+  });
 }
 
 }  // namespace game

@@ -28,7 +28,6 @@ class CottonBudDrag_Boy : public BoyRoomTool {
 
  private:
   void WoundIsClean(engine::GameObject& area, engine::Image& dirt);
-  void SwingAway();
 };
 
 }  // namespace game

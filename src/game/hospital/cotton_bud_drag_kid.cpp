@@ -1,7 +1,6 @@
 #include "game/hospital/cotton_bud_drag_kid.h"
 
 #include "engine/engine.h"
-#include "engine/tween.h"
 #include "game/core/sfx_vfx_manager.h"
 
 namespace game {
@@ -14,7 +13,7 @@ void StopRubbing() {
 }  // namespace
 
 CottonBudDrag_Kid::CottonBudDrag_Kid()
-    : KidRoomTool("mirrorWound", ToolOverlap::Continued, {.targetIsTag = true}) {}
+    : KidRoomTool("mirrorWound", {.overlap = ToolOverlap::Continued, .targetIsTag = true}) {}
 
 void CottonBudDrag_Kid::Touched() {
   KidRoomTool::Touched();
@@ -45,25 +44,11 @@ void CottonBudDrag_Kid::WoundIsClean(engine::GameObject& area, engine::Image& cu
   StopBeingDraggable();
   if (engine::TriggerArea* own = ownArea()) own->SetEnabled(false);
   StopRubbing();
-  Invoke(0.5f, [this] { SwingAway(); });
-}
-
-void CottonBudDrag_Kid::SwingAway() {
-  engine::GameObject* bud = gameObject();
-  engine::Tweens& tweens = engine().tweens();
   engine::Ref<CottonBudDrag_Kid> self(this);
-  tweens.Rotate(bud, {0, 0, 30}, {.duration = 0.5f});
-  tweens.MoveX(bud, bud->Position().x - 2.f, {.duration = 0.5f, .onComplete = [self] {
-    CottonBudDrag_Kid* tool = self.Get();
-    if (!tool) return;
-    engine::GameObject* o = tool->gameObject();
-    engine::Tweens& t = tool->engine().tweens();
-    t.Rotate(o, {0, 0, -30}, {.duration = 0.2f});
-    t.MoveX(o, 15.f, {.duration = 1.f, .onComplete = [self] {
-      if (CottonBudDrag_Kid* done = self.Get())
-        if (KidHospital* r = done->room()) r->CottonBudCompleted();
-    }});
-  }});
+  SwingAway(0.5f, [self] {
+    if (CottonBudDrag_Kid* t = self.Get())
+      if (KidHospital* r = t->room()) r->CottonBudCompleted();
+  });
 }
 
 }  // namespace game

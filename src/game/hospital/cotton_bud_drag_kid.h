@@ -31,7 +31,6 @@ class CottonBudDrag_Kid : public KidRoomTool {
 
  private:
   void WoundIsClean(engine::GameObject& area, engine::Image& cut);
-  void SwingAway();
 };
 
 }  // namespace game

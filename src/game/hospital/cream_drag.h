@@ -1,22 +1,13 @@
 #pragma once
-// The girl's cream tube: it squeezes a dab of cream onto the scratch on her
-// cheek, and the scratch and the cream fade away together.
-#include "engine/routine.h"
-#include "game/hospital/girl_room_tool.h"
+// The girl's cream tube, as every room's.
+#include "game/hospital/cream_tool.h"
+#include "game/hospital/girl_hospital.h"
 
 namespace game {
 
-class CreamDrag : public GirlRoomTool {
+class CreamDrag : public CreamTool<GirlHospital> {
   AC_COMPONENT(CreamDrag)
 
- public:
-  CreamDrag();
-
- protected:
-  void Matched(engine::TriggerArea& area) override;
-
- private:
-  engine::Routine ApplyCream();
 };
 
 }  // namespace game

@@ -1,22 +1,13 @@
 #pragma once
-// The cream tube: it squeezes a dab of cream onto the scratch on the boy's
-// face, and the scratch and the cream fade away together.
-#include "engine/routine.h"
-#include "game/hospital/boy_room_tool.h"
+// The boy's cream tube, as every room's.
+#include "game/hospital/cream_tool.h"
+#include "game/hospital/boy_hospital.h"
 
 namespace game {
 
-class CreamDrag_Boy : public BoyRoomTool {
+class CreamDrag_Boy : public CreamTool<BoyHospital> {
   AC_COMPONENT(CreamDrag_Boy)
 
- public:
-  CreamDrag_Boy();
-
- protected:
-  void Matched(engine::TriggerArea& area) override;
-
- private:
-  engine::Routine ApplyCream();
 };
 
 }  // namespace game

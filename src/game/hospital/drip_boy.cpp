@@ -5,7 +5,7 @@
 
 namespace game {
 
-Drip_Boy::Drip_Boy() : BoyRoomTool("DripPoint", ToolOverlap::First, true) {}
+Drip_Boy::Drip_Boy() : BoyRoomTool("DripPoint", {.switchTriggersOff = true}) {}
 
 void Drip_Boy::Matched(engine::TriggerArea& area) {
   TakeTarget(area);

@@ -5,7 +5,7 @@
 
 namespace game {
 
-IcePack_Boy::IcePack_Boy() : BoyRoomTool("IcePackPoint", ToolOverlap::First, true) {}
+IcePack_Boy::IcePack_Boy() : BoyRoomTool("IcePackPoint", {.switchTriggersOff = true}) {}
 
 void IcePack_Boy::Matched(engine::TriggerArea& area) {
   TakeTarget(area);

@@ -5,7 +5,7 @@
 
 namespace game {
 
-Medicine_Kid::Medicine_Kid() : KidRoomTool("MedPoint", ToolOverlap::First, {.switchTriggersOff = true}) {}
+Medicine_Kid::Medicine_Kid() : KidRoomTool("MedPoint", {.switchTriggersOff = true}) {}
 
 void Medicine_Kid::Matched(engine::TriggerArea& area) {
   TakeTarget(area);

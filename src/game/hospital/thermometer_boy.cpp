@@ -7,7 +7,7 @@
 
 namespace game {
 
-Thermometer_Boy::Thermometer_Boy() : BoyRoomTool("ThermometerPoint", ToolOverlap::First, true) {}
+Thermometer_Boy::Thermometer_Boy() : BoyRoomTool("ThermometerPoint", {.switchTriggersOff = true}) {}
 
 void Thermometer_Boy::Matched(engine::TriggerArea& area) {
   TakeTarget(area);

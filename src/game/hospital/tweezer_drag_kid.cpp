@@ -8,7 +8,7 @@
 
 namespace game {
 
-TweezerDrag_Kid::TweezerDrag_Kid() : KidRoomTool("mirror", ToolOverlap::First, {.swapForms = true}) {}
+TweezerDrag_Kid::TweezerDrag_Kid() : KidRoomTool("mirror", {.swapForms = true}) {}
 
 void TweezerDrag_Kid::DescribeToolFields(engine::Fields& f) {
   f.Add("selectedForm", selectedForm);

@@ -27,7 +27,7 @@ class TweezerDrag_Kid : public KidRoomTool {
 
  protected:
   void DescribeToolFields(engine::Fields& f) override;
-  void DescribeLastFields(engine::Fields& f) override { f.Add("hasPicked", hasPicked); }
+  void DescribeLateFields(engine::Fields& f) override { f.Add("hasPicked", hasPicked); }
   void Matched(engine::TriggerArea& area) override;
 
  private:

@@ -4,7 +4,7 @@
 
 namespace game {
 
-XrayDrag_Kid::XrayDrag_Kid() : KidRoomTool("XrayPoint", ToolOverlap::First, {.switchTriggersOff = true}) {}
+XrayDrag_Kid::XrayDrag_Kid() : KidRoomTool("XrayPoint", {.switchTriggersOff = true}) {}
 
 void XrayDrag_Kid::AnyLift() {
   if (KidHospital* r = room()) r->ChangeToSadExpression();

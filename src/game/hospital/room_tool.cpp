@@ -1,4 +1,4 @@
-#include "game/hospital/girl_room_tool.h"
+#include "game/hospital/room_tool.h"
 
 #include <utility>
 
@@ -6,55 +6,51 @@
 
 namespace game {
 
-GirlRoomTool::GirlRoomTool(std::string targetName, GirlToolSetup setup)
+HospitalTool::HospitalTool(std::string targetName, RoomToolSetup setup)
     : StandardTool(std::move(targetName), setup.overlap,
                    ToolExtras{.bringHolderToFront = true,
                               .pickupSound = PickupSoundAt::Touch,
                               .swapForms = setup.swapForms,
-                              .switchTriggersOff = setup.switchTriggersOff},
+                              .switchTriggersOff = setup.switchTriggersOff,
+                              .liftOnlyReturns = setup.liftOnlyReturns},
                    setup.targetIsTag),
       shocksOnTouch_(setup.shocksOnTouch) {}
 
-void GirlRoomTool::DescribeFields(engine::Fields& f) {
-  f.Add("_script", _script);
+void HospitalTool::DescribeFields(engine::Fields& f) {
+  DescribeScript(f);
   f.Add("canvas", canvas);
   DescribeToolFields(f);
   // Cached from the tool's own object when it is created.
   f.Add("rectTransform", rectTransform, /*optional=*/true);
   f.Add("inCollision", inCollision);
   f.Add("is_dragable", is_dragable);
-  f.Add("counter", counter);
+  DescribeCountField(f);
   // Set once the tool reaches its target.
   f.Add("target", target, /*optional=*/true);
   DescribeLateFields(f);
 }
 
-void GirlRoomTool::Touched() {
-  if (!shocksOnTouch_) return;
-  if (GirlHospital* r = room()) r->ChangeToShockExpression();
-}
-
-void GirlRoomTool::TakeTarget(engine::TriggerArea& area) {
+void HospitalTool::TakeTarget(engine::TriggerArea& area) {
   target = area.gameObject();
   ShowPointIndicator(area.gameObject(), false);
 }
 
-void GirlRoomTool::MoveTo(engine::GameObject* place, float seconds, engine::TweenDef def) {
+void HospitalTool::MoveTo(engine::GameObject* place, float seconds, engine::TweenDef def) {
   if (!place) return;
   def.duration = seconds;
   engine().tweens().Move(gameObject(), place->Position(), std::move(def));
 }
 
-void GirlRoomTool::SwingAway(float delay, std::function<void()> then) {
-  engine::Ref<GirlRoomTool> self(this);
+void HospitalTool::SwingAway(float delay, std::function<void()> then) {
+  engine::Ref<HospitalTool> self(this);
   Invoke(delay, [self, then = std::move(then)] {
-    GirlRoomTool* tool = self.Get();
+    HospitalTool* tool = self.Get();
     if (!tool) return;
     engine::GameObject* o = tool->gameObject();
     engine::Tweens& tweens = tool->engine().tweens();
     tweens.Rotate(o, {0, 0, 30}, {.duration = 0.5f});
     tweens.MoveX(o, o->Position().x - 2.f, {.duration = 0.5f, .onComplete = [self, then] {
-      GirlRoomTool* t = self.Get();
+      HospitalTool* t = self.Get();
       if (!t) return;
       engine::GameObject* obj = t->gameObject();
       engine::Tweens& tw = t->engine().tweens();
@@ -64,7 +60,7 @@ void GirlRoomTool::SwingAway(float delay, std::function<void()> then) {
   });
 }
 
-void GirlRoomTool::Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+void HospitalTool::Show(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* o = object.Get()) o->SetActive(shown);
 }
 
