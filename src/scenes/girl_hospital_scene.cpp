@@ -78,6 +78,35 @@ GameObject* Place(GameObject* parent, const std::string& name, Vec2 at, Vec2 siz
   return o;
 }
 
+// A wall picture or a piece of furniture that keeps to its edge of the room
+// whatever the screen's shape: `anchor` as for EdgeAnchor, `offset` in canvas
+// units, `side` the picture's own size, drawn `scale` times that.
+void Decoration(GameObject* room, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 offset,
+                Vec2 side, float scale) {
+  GameObject* o = Picture(room, name, sprite, {}, side * scale);
+  o->GetComponent<engine::Image>()->raycastTarget = false;
+  o->AddComponent<EdgeAnchor>(anchor, offset);
+}
+
+// The wall's heights follow the background, which grows with the screen's
+// height: a height on the 1080-high room picture as a share of half the canvas.
+constexpr float WallHeight(float pictureY) { return (540.f - pictureY) / 540.f; }
+
+// The two room sets: plain walls and floors with their furniture on top. The
+// window and the toy shelf keep to the left wall, the rainbow picture or the
+// balloons to the right wall between the pause button and the tool tray, the
+// plant to the bottom right corner below the tray.
+void Furnish(GameObject* room, bool alt) {
+  const std::string set = alt ? "girl_room_alt_" : "girl_room_";
+  Decoration(room, "Window", set + "window.svg", {-1, WallHeight(315)}, {290, 0}, {520, 410}, 0.9f);
+  Decoration(room, "ToyShelf", set + "shelf.svg", {-1, WallHeight(625)}, {335, 0}, {380, 210}, 0.9f);
+  if (alt)
+    Decoration(room, "Balloons", "girl_room_alt_balloons.svg", {1, 0.5f}, {-210, -40}, {340, 400}, 0.62f);
+  else
+    Decoration(room, "RainbowPicture", "girl_room_rainbow.svg", {1, 0.5f}, {-190, -40}, {280, 240}, 0.85f);
+  Decoration(room, "Plant", "girl_room_plant.svg", {1, -1}, {-120, 176}, {230, 420}, 0.65f);
+}
+
 engine::TriggerArea* AddTrigger(GameObject* o, Vec2 size, Vec2 offset = {}, float grow = 1.f) {
   auto* area = o->AddComponent<engine::TriggerArea>();
   area->sizeOverride = size;
@@ -250,6 +279,8 @@ void BuildGirlHospital(engine::Scene& scene) {
   GameObject* bgSet2 = ScreenPanel(canvasRoot, "BgSet2", "girl_bg_room_alt.svg");
   bgSet2->GetComponent<engine::Image>()->raycastTarget = false;
   bgSet2->SetActive(false);
+  Furnish(bgSet1, /*alt=*/false);
+  Furnish(bgSet2, /*alt=*/true);
   room->bgSet1 = bgSet1;
   room->bgSet2 = bgSet2;
 
