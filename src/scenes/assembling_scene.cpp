@@ -1,6 +1,7 @@
 #include "scenes/assembling_scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio_source.h"
@@ -199,6 +200,14 @@ void RampLegs::OnUpdate(float) {
   o->localPosition.y = (top + floorY) * 0.5f;
 }
 
+void RampOnFloor::OnUpdate(float) {
+  GameObject* o = gameObject();
+  if (std::abs(o->localScale.x - 1.f) > 1e-4f || engine().tweens().IsTweening(o)) return;
+  const GameObject* canvasRoot = o->Parent();
+  if (!canvasRoot) return;
+  o->SetAnchoredPosition({0, FloorShift(canvasRoot) - builtFloor});
+}
+
 void BuildAssembling(engine::Scene& scene) {
   engine::Engine& e = scene.engine();
   GameObject* canvasRoot = AddCanvas(scene, "Canvas");
@@ -220,6 +229,7 @@ void BuildAssembling(engine::Scene& scene) {
   GameObject* parentOfRamp = Place(canvasRoot, "ParentOfRamp", {});
   garage->parentOfRamp = parentOfRamp;
   const float floor = FloorShift(canvasRoot);
+  parentOfRamp->AddComponent<RampOnFloor>()->builtFloor = floor;
   const float rampDownTop = kRampDownTop + floor, rampUpTop = kRampUpTop + floor;
   GameObject* zoomed = Place(canvasRoot, "ParentOfRampZoomed", kZoomedAt - Vec2{0, kZoom * floor});
   zoomed->localScale = {kZoom, kZoom, 1};

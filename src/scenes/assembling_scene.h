@@ -26,6 +26,20 @@ class RampLegs : public engine::Component {
   void DescribeFields(engine::Fields& f) override { f.Add("ramp", ramp); }
 };
 
+// Keeps the ramp group standing on the background's floor when the screen
+// changes shape after the scene was built: the group was laid out for the
+// floor of `builtFloor`, and while it is neither zoomed nor moving it shifts
+// by how far the floor has moved since. The zoomed view needs no shift: it
+// keeps the wheel where it is on every screen.
+class RampOnFloor : public engine::Component {
+  AC_COMPONENT(RampOnFloor)
+
+ public:
+  float builtFloor = 0;
+
+  void OnUpdate(float dt) override;
+};
+
 // The share of an ambulance's paintable body (the pixels where the dirty and
 // the finished picture differ) that must show the finished picture before a
 // painting surface completes itself. A child who sprays across the middle of
