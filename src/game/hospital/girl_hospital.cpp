@@ -3,24 +3,18 @@
 #include <utility>
 
 #include "engine/engine.h"
-#include "engine/hint_animation.h"
 #include "engine/log.h"
 #include "engine/tween.h"
 #include "engine/ui_image.h"
 #include "game/analytics/ga_aanalytics.h"
 #include "game/core/game_manager.h"
 #include "game/core/gen_ref.h"
-#include "game/core/services.h"
 #include "game/core/sfx_vfx_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/interaction/standard_tool.h"
 
 namespace game {
 namespace {
-
-const engine::Vec3 kBounce{1.2f, 1.2f, 1.f};
-const engine::Vec3 kRest{1.f, 1.f, 1.f};
-constexpr float kBounceSeconds = 0.25f;
 
 SFX_VFXManager* Sfx() { return SFX_VFXManager::instance.Get(); }
 
@@ -40,62 +34,20 @@ void Arm(const engine::Ref<engine::GameObject>& area, bool showIndicator) {
 
 void GirlHospital::OnSceneStart() { StartRoutine(InitializeScene()); }
 
-std::string GirlHospital::LevelEventName() const {
-  return "Level_" + std::to_string(GameManager::Instance().selectedLevel + 1) + "_3Treatment";
-}
+std::string GirlHospital::LevelEventName() const { return LevelEvent("3Treatment"); }
 
 engine::Routine GirlHospital::InitializeScene() {
-  GameManager& gm = GameManager::Instance();
-  if (gm.GetPrefValue(gm.hasUnlockedNewRoom) == 1) {
-    SetShown(bgSet1, false);
-    SetShown(bgSet2, true);
-  }
+  ShowUnlockedRoom();
   co_await engine::Wait(1.f);
   IntroduceInjection();
   GA_Aanalytics::GA_LevelStartEvent(LevelEventName());
 }
 
-// --- Faces -------------------------------------------------------------------------------
-
-void GirlHospital::SetFace(const std::string& sprite) {
-  engine::GameObject* face = faceExpression.Get();
-  if (!face) return;
-  if (engine::Image* img = face->GetComponent<engine::Image>()) img->sprite = sprite;
-}
-
-const std::string& GirlHospital::CurrentFace() const {
-  static const std::string none;
-  engine::GameObject* face = faceExpression.Get();
-  engine::Image* img = face ? face->GetComponent<engine::Image>() : nullptr;
-  return img ? img->sprite : none;
-}
-
-void GirlHospital::ChangeToShockExpression() { SetFace(shockingSp); }
-void GirlHospital::ChangeToSadExpression() { SetFace(sadExp); }
-void GirlHospital::ChangeToHappyExpression() { SetFace(happyExp); }
-
 // --- Introductions --------------------------------------------------------------------------
-
-void GirlHospital::Introduce(engine::GameObject* tool, std::function<void()> arm) {
-  engine::GameObject* holder = tool ? tool->Parent() : nullptr;
-  if (!holder) return;
-  holder->SetActive(true);
-  engine::Ref<engine::GameObject> holderRef(holder), toolRef(tool);
-  auto settle = [holderRef, toolRef, arm = std::move(arm)] {
-    engine::GameObject* h = holderRef.Get();
-    if (!h) return;
-    h->engine().tweens().Scale(h, kRest, {.duration = kBounceSeconds, .onComplete = [toolRef, arm] {
-      if (engine::GameObject* t = toolRef.Get())
-        if (auto* hint = t->GetComponent<engine::HintAnimation>()) hint->SetOn(true);
-      if (arm) arm();
-    }});
-  };
-  engine().tweens().Scale(holder, kBounce, {.duration = kBounceSeconds, .onComplete = std::move(settle)});
-}
 
 void GirlHospital::IntroduceInjection() {
   engine::Ref<engine::GameObject> ind = injectionDragInd, area = injectionPoint;
-  Introduce(injection.Get(), [ind, area] {
+  BounceIn(injection.Get(), [ind, area] {
     SetShown(ind, true);
     Arm(area, false);
   });
@@ -103,7 +55,7 @@ void GirlHospital::IntroduceInjection() {
 
 void GirlHospital::IntroduceOxygenMask() {
   engine::Ref<engine::GameObject> ind = oxygenDragInd, area = oxygenPoint;
-  Introduce(oxygenMask.Get(), [ind, area] {
+  BounceIn(oxygenMask.Get(), [ind, area] {
     SetShown(ind, true);
     Arm(area, false);
   });
@@ -111,7 +63,7 @@ void GirlHospital::IntroduceOxygenMask() {
 
 void GirlHospital::IntroduceHeartBeat() {
   engine::Ref<engine::GameObject> ind = heartbeatMachineInd, area = heartBeatMachinePoint;
-  Introduce(heartbeatMachine.Get(), [ind, area] {
+  BounceIn(heartbeatMachine.Get(), [ind, area] {
     SetShown(ind, true);
     Arm(area, false);
   });
@@ -119,7 +71,7 @@ void GirlHospital::IntroduceHeartBeat() {
 
 void GirlHospital::IntroduceBpApparatus() {
   engine::Ref<engine::GameObject> ind = bpMachineInd, area = bpMachinePoint;
-  Introduce(bpMachine.Get(), [ind, area] {
+  BounceIn(bpMachine.Get(), [ind, area] {
     SetShown(ind, true);
     Arm(area, false);
   });
@@ -127,14 +79,14 @@ void GirlHospital::IntroduceBpApparatus() {
 
 void GirlHospital::IntroduceTweezer() {
   std::vector<engine::Ref<engine::GameObject>> shards = mirrors;
-  Introduce(tweezer.Get(), [shards] {
+  BounceIn(tweezer.Get(), [shards] {
     for (const auto& shard : shards) Arm(shard, true);
   });
 }
 
 void GirlHospital::IntroduceCottonBud() {
   std::vector<engine::Ref<engine::GameObject>> wounds = mirrorWounds;
-  Introduce(cottonBud.Get(), [wounds] {
+  BounceIn(cottonBud.Get(), [wounds] {
     for (const auto& wound : wounds) Arm(wound, true);
   });
 }
@@ -142,7 +94,7 @@ void GirlHospital::IntroduceCottonBud() {
 void GirlHospital::IntroduceCream() {
   // The scratch itself shows where the cream goes; no rings.
   engine::Ref<engine::GameObject> area = faceWound;
-  Introduce(Cream.Get(), [area] { Arm(area, false); });
+  BounceIn(Cream.Get(), [area] { Arm(area, false); });
 }
 
 void GirlHospital::OpenBandagePanel() {
@@ -171,19 +123,10 @@ void GirlHospital::OnClickBandageBtns(int n) {
   tool->Child(static_cast<size_t>(n))->SetActive(true);
   // The wound's trigger and rings are on inside it, so they come with it.
   engine::Ref<engine::GameObject> wound = foreHeadWound;
-  Introduce(tool, [wound] { SetShown(wound, true); });
+  BounceIn(tool, [wound] { SetShown(wound, true); });
 }
 
 // --- Completions -------------------------------------------------------------------------------
-
-void GirlHospital::Celebrate(engine::GameObject* tool, const char* step) {
-  engine::Log::Event({{"kind", "treatment"}, {"step", step}});
-  if (SFX_VFXManager* sfx = Sfx()) {
-    sfx->PlayAppreciationSound();
-    sfx->PlayCelebrationParticles();
-  }
-  if (engine::GameObject* holder = tool ? tool->Parent() : nullptr) holder->SetActive(false);
-}
 
 void GirlHospital::InjectionCompleted() {
   Celebrate(injection.Get(), "InjectionCompleted");
@@ -234,35 +177,17 @@ engine::Routine GirlHospital::ShowLevelCompelete() {
   GA_Aanalytics::GA_LevelCompleteEvent(LevelEventName());
   // The first level's key, whichever level led here.
   GameManager::Instance().SetPrefValue("Level_1_Played", 1);
-  if (ReadStoredKey("vibrations") == 0)
-    CallService(GameServices().device, "Vibrate", [](platform::DeviceServices& d) { d.Vibrate(); });
+  VibrateIfWanted();
   co_await engine::Wait(2.f);
-  if (SFX_VFXManager* sfx = Sfx()) {
-    sfx->PlayGameCompletionSound();
-    sfx->PlayAppreciationSound();
-    sfx->PlayLevelCompletionParticles();
-  }
+  PlayFanfare();
   if (UiManager* ui = UiManager::instance.Get()) ui->OPEN_DIALOGUE(ui->levelcompleteDialogue.Get());
   StartRoutine(ShowerPartyPoppers());
-}
-
-engine::Routine GirlHospital::ShowerPartyPoppers() {
-  co_await engine::Wait(1.f);
-  if (SFX_VFXManager* sfx = Sfx()) sfx->PlayLevelCompletionParticles();
-  co_await engine::Wait(1.5f);
-  if (SFX_VFXManager* sfx = Sfx()) sfx->PlayLevelCompletionParticles();
 }
 
 // --- Reference table ---------------------------------------------------------------------------------
 
 void GirlHospital::DescribeFields(engine::Fields& f) {
-  f.Add("bgSet1", bgSet1);
-  f.Add("bgSet2", bgSet2);
-  f.Add("faceExpression", faceExpression);
-  f.Add("injection", injection);
-  f.Add("injectionDragInd", injectionDragInd);
-  f.Add("injectionPointInd", injectionPointInd);
-  f.Add("injectionPoint", injectionPoint);
+  DescribeRoomFields(f);
   f.Add("oxygenMask", oxygenMask);
   f.Add("oxygenDragInd", oxygenDragInd);
   f.Add("oxygenPoint", oxygenPoint);
@@ -284,9 +209,7 @@ void GirlHospital::DescribeFields(engine::Fields& f) {
   f.Add("extraDesignBtns", extraDesignBtns);
   f.Add("extraDesignsLocked", extraDesignsLocked);
 
-  f.AddOperation("ChangeToShockExpression", [this] { ChangeToShockExpression(); });
-  f.AddOperation("ChangeToSadExpression", [this] { ChangeToSadExpression(); });
-  f.AddOperation("ChangeToHappyExpression", [this] { ChangeToHappyExpression(); });
+  DescribeFaceOperations(f);
   f.AddOperation("IntroduceInjection", [this] { IntroduceInjection(); });
   f.AddOperation("IntroduceOxygenMask", [this] { IntroduceOxygenMask(); });
   f.AddOperation("IntroduceHeartBeat", [this] { IntroduceHeartBeat(); });

@@ -13,18 +13,15 @@
 #include "engine/handle.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "game/hospital/hospital_room.h"
 
 namespace game {
 
-class GirlHospital : public engine::Component {
+class GirlHospital : public HospitalRoom {
   AC_COMPONENT(GirlHospital)
 
  public:
   // All set by the scene.
-  engine::Ref<engine::GameObject> bgSet1, bgSet2;
-  engine::Ref<engine::GameObject> faceExpression;
-  std::string sadExp, happyExp, shockingSp;  // face sprites
-  engine::Ref<engine::GameObject> injection, injectionDragInd, injectionPointInd, injectionPoint;
   engine::Ref<engine::GameObject> oxygenMask, oxygenDragInd, oxygenPoint;
   engine::Ref<engine::GameObject> heartbeatMachine, heartBeatMachinePoint, heartbeatMachineInd;
   engine::Ref<engine::GameObject> bpMachine, bpMachinePoint, bpMachineInd;
@@ -43,10 +40,6 @@ class GirlHospital : public engine::Component {
   // designs stay shut until the pack's stored key reads 1.
   std::vector<engine::Ref<engine::GameObject>> extraDesignBtns;
   bool extraDesignsLocked = false;
-
-  void ChangeToShockExpression();
-  void ChangeToSadExpression();
-  void ChangeToHappyExpression();
 
   void InjectionCompleted();
   void OxygenMaskCompleted();
@@ -69,23 +62,12 @@ class GirlHospital : public engine::Component {
   void IntroduceCream();
   void OpenBandagePanel();
 
-  // The sprite the face shows now.
-  const std::string& CurrentFace() const;
-
   void OnSceneStart() override;
   void DescribeFields(engine::Fields& f) override;
 
  private:
   engine::Routine InitializeScene();
   engine::Routine ShowLevelCompelete();
-  engine::Routine ShowerPartyPoppers();
-  void SetFace(const std::string& sprite);
-  // Shows the tool's holder with a bounce; when it settles the tool invites
-  // the drag and `arm` opens its targets.
-  void Introduce(engine::GameObject* tool, std::function<void()> arm);
-  // The shared opening of every completion: celebrate, hide the holder.
-  // Each step is logged as {"kind":"treatment","step":"InjectionCompleted"}.
-  void Celebrate(engine::GameObject* tool, const char* step);
   std::string LevelEventName() const;
   bool bandageChosen_ = false;
   bool levelComplete_ = false;

@@ -3,22 +3,15 @@
 #include <utility>
 
 #include "engine/engine.h"
-#include "engine/hint_animation.h"
 #include "engine/log.h"
 #include "engine/tween.h"
 #include "game/analytics/ga_aanalytics.h"
-#include "game/core/game_manager.h"
-#include "game/core/services.h"
 #include "game/core/sfx_vfx_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/interaction/standard_tool.h"
 
 namespace game {
 namespace {
-
-const engine::Vec3 kBounce{1.2f, 1.2f, 1.f};
-const engine::Vec3 kRest{1.f, 1.f, 1.f};
-constexpr float kBounceSeconds = 0.25f;
 
 SFX_VFXManager* Sfx() { return SFX_VFXManager::instance.Get(); }
 
@@ -40,60 +33,21 @@ void KidHospital::OnSceneStart() {
   GA_Aanalytics::GA_LevelStartEvent(LevelEventName());
 }
 
-std::string KidHospital::LevelEventName() const {
-  return "Level_" + std::to_string(GameManager::Instance().selectedLevel + 1) + "_3Treatment";
-}
+std::string KidHospital::LevelEventName() const { return LevelEvent("3Treatment"); }
 
 engine::Routine KidHospital::InitializeScene() {
-  GameManager& gm = GameManager::Instance();
-  if (gm.GetPrefValue(gm.hasUnlockedNewRoom) == 1) {
-    SetShown(bgSet1.Get(), false);
-    SetShown(bgSet2.Get(), true);
-  }
+  ShowUnlockedRoom();
   co_await engine::Wait(1.f);
   IntroduceInjection();
 }
 
-// --- Faces -------------------------------------------------------------------------------
-
-void KidHospital::SetFace(const std::string& sprite) {
-  engine::GameObject* face = faceExpression.Get();
-  if (!face) return;
-  if (engine::Image* img = face->GetComponent<engine::Image>()) img->sprite = sprite;
-}
-
-const std::string& KidHospital::CurrentFace() const {
-  static const std::string none;
-  engine::GameObject* face = faceExpression.Get();
-  engine::Image* img = face ? face->GetComponent<engine::Image>() : nullptr;
-  return img ? img->sprite : none;
-}
-
-void KidHospital::ChangeToShockExpression() { SetFace(shockingSp); }
-void KidHospital::ChangeToSadExpression() { SetFace(sadExp); }
-void KidHospital::ChangeToHappyExpression() { SetFace(happyExp); }
-
 // --- Introductions --------------------------------------------------------------------------
 
 void KidHospital::Introduce(engine::GameObject* tool, std::function<void()> armed) {
-  engine::GameObject* holder = tool ? tool->Parent() : nullptr;
-  if (!holder) return;
-  holder->SetActive(true);
   // The x-ray's tray stays out after its step (only the scanner goes), and
   // a tray it was brought to the front of would hide the next tool.
-  holder->SetAsLastSibling();
-  engine::Ref<engine::GameObject> holderRef(holder), toolRef(tool);
-  engine::Ref<KidHospital> self(this);
-  auto settle = [holderRef, toolRef, self, armed = std::move(armed)] {
-    engine::GameObject* h = holderRef.Get();
-    if (!h) return;
-    h->engine().tweens().Scale(h, kRest, {.duration = kBounceSeconds, .onComplete = [toolRef, self, armed] {
-      if (engine::GameObject* t = toolRef.Get())
-        if (auto* hint = t->GetComponent<engine::HintAnimation>()) hint->SetOn(true);
-      if (self.Get()) armed();
-    }});
-  };
-  engine().tweens().Scale(holder, kBounce, {.duration = kBounceSeconds, .onComplete = std::move(settle)});
+  if (engine::GameObject* holder = tool ? tool->Parent() : nullptr) holder->SetAsLastSibling();
+  BounceIn(tool, std::move(armed));
 }
 
 void KidHospital::Arm(engine::GameObject* area) {
@@ -136,17 +90,6 @@ void KidHospital::IntroduceMedicine() {
 }
 
 // --- Completions -------------------------------------------------------------------------------
-
-void KidHospital::Report(const char* step) { engine::Log::Event({{"kind", "treatment"}, {"step", step}}); }
-
-void KidHospital::Cheer() {
-  if (SFX_VFXManager* sfx = Sfx()) {
-    sfx->PlayAppreciationSound();
-    sfx->PlayCelebrationParticles();
-  }
-}
-
-void KidHospital::HideHolderOf(engine::GameObject* tool) { SetShown(tool ? tool->Parent() : nullptr, false); }
 
 void KidHospital::InjectionCompleted() {
   Report("InjectionCompleted");
@@ -249,40 +192,12 @@ void KidHospital::ActiveNextBone() {
 
 // --- Level complete -------------------------------------------------------------------------------
 
-engine::Routine KidHospital::ShowLevelCompelete() {
-  GA_Aanalytics::GA_LevelCompleteEvent(LevelEventName());
-  // The key is this room's own, whichever level led here.
-  GameManager::Instance().SetPrefValue("Level_2_Played", 1);
-  if (ReadStoredKey("vibrations") == 0)
-    CallService(GameServices().device, "Vibrate", [](platform::DeviceServices& d) { d.Vibrate(); });
-  co_await engine::Wait(0.5f);
-  if (SFX_VFXManager* sfx = Sfx()) {
-    sfx->PlayGameCompletionSound();
-    sfx->PlayAppreciationSound();
-    sfx->PlayLevelCompletionParticles();
-  }
-  co_await engine::Wait(2.f);
-  if (UiManager* ui = UiManager::instance.Get()) ui->SwitchScene("CarWash", true);
-  StartRoutine(ShowerPartyPoppers());
-}
-
-engine::Routine KidHospital::ShowerPartyPoppers() {
-  co_await engine::Wait(1.f);
-  if (SFX_VFXManager* sfx = Sfx()) sfx->PlayLevelCompletionParticles();
-  co_await engine::Wait(1.5f);
-  if (SFX_VFXManager* sfx = Sfx()) sfx->PlayLevelCompletionParticles();
-}
+engine::Routine KidHospital::ShowLevelCompelete() { return DriveOnToCarWash(LevelEventName(), "Level_2_Played"); }
 
 // --- Reference table ---------------------------------------------------------------------------------
 
 void KidHospital::DescribeFields(engine::Fields& f) {
-  f.Add("bgSet1", bgSet1);
-  f.Add("bgSet2", bgSet2);
-  f.Add("faceExpression", faceExpression);
-  f.Add("injection", injection);
-  f.Add("injectionDragInd", injectionDragInd);
-  f.Add("injectionPointInd", injectionPointInd);
-  f.Add("injectionPoint", injectionPoint);
+  DescribeRoomFields(f);
   f.Add("tweezer", tweezer);
   f.Add("mirrors", mirrors);
   f.Add("cottonBud", cottonBud);
@@ -301,9 +216,7 @@ void KidHospital::DescribeFields(engine::Fields& f) {
   f.Add("fadingLayer", fadingLayer);
   f.Add("boneCounter", boneCounter);
 
-  f.AddOperation("ChangeToShockExpression", [this] { ChangeToShockExpression(); });
-  f.AddOperation("ChangeToSadExpression", [this] { ChangeToSadExpression(); });
-  f.AddOperation("ChangeToHappyExpression", [this] { ChangeToHappyExpression(); });
+  DescribeFaceOperations(f);
   f.AddOperation("IntroduceInjection", [this] { IntroduceInjection(); });
   f.AddOperation("IntroduceTweezer", [this] { IntroduceTweezer(); });
   f.AddOperation("IntroduceCottonBud", [this] { IntroduceCottonBud(); });

@@ -13,19 +13,16 @@
 #include "engine/handle.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "game/hospital/hospital_room.h"
 #include "engine/ui_image.h"
 
 namespace game {
 
-class KidHospital : public engine::Component {
+class KidHospital : public HospitalRoom {
   AC_COMPONENT(KidHospital)
 
  public:
   // All set by the scene, except boneCounter.
-  engine::Ref<engine::GameObject> bgSet1, bgSet2;
-  engine::Ref<engine::GameObject> faceExpression;
-  std::string sadExp, happyExp, shockingSp;  // face sprites
-  engine::Ref<engine::GameObject> injection, injectionDragInd, injectionPointInd, injectionPoint;
   engine::Ref<engine::GameObject> tweezer;
   std::vector<engine::Ref<engine::GameObject>> mirrors;  // the glass shards
   engine::Ref<engine::GameObject> cottonBud;
@@ -44,10 +41,6 @@ class KidHospital : public engine::Component {
   engine::Ref<engine::Image> fadingLayer;
   // The bone piece shown now; -1 before the first.
   int boneCounter = -1;
-
-  void ChangeToShockExpression();
-  void ChangeToSadExpression();
-  void ChangeToHappyExpression();
 
   void InjectionCompleted();
   void TweezerCompleted();
@@ -68,9 +61,6 @@ class KidHospital : public engine::Component {
   void IntroduceBandage();
   void IntroduceMedicine();
 
-  // The sprite the face shows now.
-  const std::string& CurrentFace() const;
-
   void OnSceneStart() override;
   void DescribeFields(engine::Fields& f) override;
 
@@ -78,17 +68,10 @@ class KidHospital : public engine::Component {
   engine::Routine InitializeScene();
   engine::Routine XrayRoutine();
   engine::Routine ShowLevelCompelete();
-  engine::Routine ShowerPartyPoppers();
-  void SetFace(const std::string& sprite);
-  // Shows the tool's holder with a bounce; when it settles the tool invites
-  // the drag and `armed` opens its targets.
+  // Brings the tool's holder to the front and bounces it in.
   void Introduce(engine::GameObject* tool, std::function<void()> armed);
   // Opens one target area and shows its point indicator.
   static void Arm(engine::GameObject* area);
-  // Each finished step is logged as {"kind":"treatment","step":"InjectionCompleted"}.
-  static void Report(const char* step);
-  static void Cheer();
-  static void HideHolderOf(engine::GameObject* tool);
   void FadeTo(float alpha, float seconds);
   std::string LevelEventName() const;
 };
