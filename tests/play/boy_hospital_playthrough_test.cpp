@@ -21,6 +21,7 @@
 #include "game/hospital/boy_hospital.h"
 #include "game/interaction/standard_tool.h"
 #include "scenes/scene_table.h"
+#include "play/hospital_finger.h"
 
 namespace play {
 namespace {
@@ -28,7 +29,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr float kFrame = 1.f / 60.f;
 const std::string kSad = "face_boy_sad.svg";
 const std::string kHappy = "face_boy_happy.svg";
 const std::string kShocked = "face_boy_shocked.svg";
@@ -41,78 +41,12 @@ struct Run {
 
 void PrintTo(const Run& r, std::ostream* os) { *os << r.name; }
 
-class BoyHospitalPlaythrough : public ::testing::TestWithParam<Run> {
+class BoyHospitalPlaythrough : public HospitalFinger<game::BoyHospital, Run> {
  protected:
-  BoyHospitalPlaythrough() : engine(scenes::MakeSceneTable()) {
-    engine::Log::SetEchoToStderr(false);
-    // Every logged event carries the game-clock moment it happened at.
-    engine::Log::SetTimeSource([this] { return engine.Now(); });
-    game::GameManager::ResetForTests();
+  BoyHospitalPlaythrough() {
     game::GameManager::Instance().selectedLevel = 2;
-    engine.System<engine::AudioSystem>().clips().SetSoundsFolder(AC_SOURCE_DIR "/assets/sounds");
-    engine.System<engine::PointerInput>().SetScreenSize(static_cast<float>(GetParam().width),
-                                                        static_cast<float>(GetParam().height));
-    services.prefs.SetInt("vibrations", GetParam().vibrationsKey);
-  }
-  ~BoyHospitalPlaythrough() override {
-    engine::Log::SetTimeSource(nullptr);
-    game::GameManager::ResetForTests();
-    engine::Log::SetEchoToStderr(true);
   }
 
-  double Now() const { return engine.clock().time(); }
-  void Frame() {
-    engine.Tick(kFrame);
-    if (room && (faces.empty() || faces.back() != room->CurrentFace())) faces.push_back(room->CurrentFace());
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  // Runs frames until `done` holds; false after `limit` seconds.
-  bool Until(const std::function<bool()>& done, double limit = 15) {
-    const double end = Now() + limit;
-    while (!done()) {
-      if (Now() > end) return false;
-      Frame();
-    }
-    return true;
-  }
-  bool Completed(const std::string& step) const {
-    for (const auto& e : log.Events("treatment"))
-      if (e["step"] == step) return true;
-    return false;
-  }
-  double TimeOf(const std::string& kind, const std::string& key, const std::string& value) const {
-    for (const auto& e : log.Events(kind))
-      if (e.value(key, "") == value) return e["t"].get<double>();
-    return -1;
-  }
-
-  auto& input() { return engine.System<engine::PointerInput>(); }
-  void PressOn(GameObject* o) {
-    finger = engine::ScreenPointOf(o);
-    input().Press(0, finger.x, finger.y);
-    Frame();
-  }
-  void SlideTo(Vec2 to, int frames = 20) {
-    const Vec2 from = finger;
-    for (int i = 1; i <= frames; ++i) {
-      finger = from + (to - from) * (static_cast<float>(i) / frames);
-      input().Move(0, finger.x, finger.y);
-      Frame();
-    }
-  }
-  void Lift() {
-    input().Release(0, finger.x, finger.y);
-    Frame();
-  }
-  // The room has offered `tool`: its tray has settled and it invites the drag.
-  bool Offered(GameObject* tool) {
-    return Until([tool] {
-      auto* hint = tool->GetComponent<engine::HintAnimation>();
-      return tool->activeInHierarchy() && hint && hint->isOn();
-    });
-  }
   // Picks the tool up, carries it onto its target and lets go once it has
   // matched (the cotton bud rubs on the wound until it is clean).
   void Treat(GameObject* tool, GameObject* target) {
@@ -131,14 +65,6 @@ class BoyHospitalPlaythrough : public ::testing::TestWithParam<Run> {
     EXPECT_FALSE(standard->is_dragable) << tool->name << " never reached " << target->name;
     Lift();
   }
-
-  game::ScopedServices services;
-  engine::LogCapture log;
-  engine::Engine engine;
-  // A handle: once the car wash is a scene of its own, the room goes.
-  engine::Ref<game::BoyHospital> room;
-  std::vector<std::string> faces;  // every change of the boy's face, in order
-  Vec2 finger;
 };
 
 TEST_P(BoyHospitalPlaythrough, TheWholeRoomByFinger) {

@@ -27,6 +27,7 @@
 #include "game/hospital/tweezer_drag.h"
 #include "game/interaction/standard_tool.h"
 #include "scenes/scene_table.h"
+#include "play/hospital_finger.h"
 
 namespace play {
 namespace {
@@ -34,7 +35,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr float kFrame = 1.f / 60.f;
 const std::string kSad = "girl_face_sad.svg";
 const std::string kHappy = "girl_face_happy.svg";
 const std::string kShocked = "girl_face_shocked.svg";
@@ -48,88 +48,14 @@ struct Run {
 
 void PrintTo(const Run& r, std::ostream* os) { *os << r.name; }
 
-class GirlHospitalPlaythrough : public ::testing::TestWithParam<Run> {
+class GirlHospitalPlaythrough : public HospitalFinger<game::GirlHospital, Run> {
  protected:
-  GirlHospitalPlaythrough() : engine(scenes::MakeSceneTable()) {
-    engine::Log::SetEchoToStderr(false);
-    engine::Log::SetTimeSource([this] { return engine.Now(); });
-    game::GameManager::ResetForTests();
+  GirlHospitalPlaythrough() {
     game::GameManager::Instance().selectedLevel = GetParam().selectedLevel;
-    engine.System<engine::AudioSystem>().clips().SetSoundsFolder(AC_SOURCE_DIR "/assets/sounds");
-    engine.System<engine::PointerInput>().SetScreenSize(static_cast<float>(GetParam().width),
-                                                        static_cast<float>(GetParam().height));
-    services.prefs.SetInt("vibrations", GetParam().vibrationsKey);
     // The run picks a design of the bandage pack: the pack is open here.
     services.prefs.SetInt("hasUnlockedBandagePack", 1);
   }
-  ~GirlHospitalPlaythrough() override {
-    engine::Log::SetTimeSource(nullptr);
-    game::GameManager::ResetForTests();
-    engine::Log::SetEchoToStderr(true);
-  }
 
-  double Now() const { return engine.clock().time(); }
-  void Frame() {
-    engine.Tick(kFrame);
-    if (room && (faces.empty() || faces.back() != room->CurrentFace())) faces.push_back(room->CurrentFace());
-  }
-  bool Until(const std::function<bool()>& done, double limit = 15) {
-    const double end = Now() + limit;
-    while (!done()) {
-      if (Now() > end) return false;
-      Frame();
-    }
-    return true;
-  }
-  void For(double seconds) {
-    const double end = Now() + seconds;
-    while (Now() < end - 1e-9) Frame();
-  }
-  bool Completed(const std::string& step) const {
-    for (const auto& e : log.Events("treatment"))
-      if (e["step"] == step) return true;
-    return false;
-  }
-  std::vector<double> TimesOf(const std::string& kind, const std::string& key, const std::string& value) const {
-    std::vector<double> out;
-    for (const auto& e : log.Events(kind))
-      if (e.value(key, "") == value) out.push_back(e["t"].get<double>());
-    return out;
-  }
-  double TimeOf(const std::string& kind, const std::string& key, const std::string& value) const {
-    const auto all = TimesOf(kind, key, value);
-    return all.empty() ? -1 : all.front();
-  }
-
-  auto& input() { return engine.System<engine::PointerInput>(); }
-  void PressAt(Vec2 at) {
-    finger = at;
-    input().Press(0, finger.x, finger.y);
-    Frame();
-  }
-  void PressOn(GameObject* o) { PressAt(engine::ScreenPointOf(o)); }
-  void SlideTo(Vec2 to, int frames = 20) {
-    const Vec2 from = finger;
-    for (int i = 1; i <= frames; ++i) {
-      finger = from + (to - from) * (static_cast<float>(i) / frames);
-      input().Move(0, finger.x, finger.y);
-      Frame();
-    }
-  }
-  void Lift() {
-    input().Release(0, finger.x, finger.y);
-    Frame();
-  }
-  void Tap(GameObject* o) {
-    PressOn(o);
-    Lift();
-  }
-  bool Offered(GameObject* tool) {
-    return Until([tool] {
-      auto* hint = tool->GetComponent<engine::HintAnimation>();
-      return tool->activeInHierarchy() && hint && hint->isOn();
-    });
-  }
   // Picks the tool up and carries it onto `target`; rubs there (small
   // circles, as a child rubs) until `done` holds, then lets go.
   void Carry(GameObject* tool, GameObject* target, const std::string& faceOnTouch, const std::function<bool()>& done) {
@@ -150,13 +76,6 @@ class GirlHospitalPlaythrough : public ::testing::TestWithParam<Run> {
     auto* standard = tool->GetComponent<game::StandardTool>();
     Carry(tool, target, faceOnTouch, [standard] { return !standard->is_dragable; });
   }
-
-  game::ScopedServices services;
-  engine::LogCapture log;
-  engine::Engine engine;
-  engine::Ref<game::GirlHospital> room;
-  std::vector<std::string> faces;  // every change of the girl's face, in order
-  Vec2 finger;
 };
 
 TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {

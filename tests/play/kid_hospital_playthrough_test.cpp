@@ -24,6 +24,7 @@
 #include "game/hospital/kid_hospital.h"
 #include "game/interaction/standard_tool.h"
 #include "scenes/scene_table.h"
+#include "play/hospital_finger.h"
 
 namespace play {
 namespace {
@@ -31,7 +32,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr float kFrame = 1.f / 60.f;
 const std::string kSad = "kid_face_sad.svg";
 const std::string kHappy = "kid_face_happy.svg";
 const std::string kShocked = "kid_face_shocked.svg";
@@ -44,83 +44,12 @@ struct Run {
 
 void PrintTo(const Run& r, std::ostream* os) { *os << r.name; }
 
-class KidHospitalPlaythrough : public ::testing::TestWithParam<Run> {
+class KidHospitalPlaythrough : public HospitalFinger<game::KidHospital, Run> {
  protected:
-  KidHospitalPlaythrough() : engine(scenes::MakeSceneTable()) {
-    engine::Log::SetEchoToStderr(false);
-    // Every logged event carries the game-clock moment it happened at.
-    engine::Log::SetTimeSource([this] { return engine.Now(); });
-    game::GameManager::ResetForTests();
+  KidHospitalPlaythrough() {
     game::GameManager::Instance().selectedLevel = 1;
-    engine.System<engine::AudioSystem>().clips().SetSoundsFolder(AC_SOURCE_DIR "/assets/sounds");
-    engine.System<engine::PointerInput>().SetScreenSize(static_cast<float>(GetParam().width),
-                                                        static_cast<float>(GetParam().height));
-    services.prefs.SetInt("vibrations", GetParam().vibrationsKey);
-  }
-  ~KidHospitalPlaythrough() override {
-    engine::Log::SetTimeSource(nullptr);
-    game::GameManager::ResetForTests();
-    engine::Log::SetEchoToStderr(true);
   }
 
-  double Now() const { return engine.clock().time(); }
-  void Frame() {
-    engine.Tick(kFrame);
-    if (room && (faces.empty() || faces.back() != room->CurrentFace())) faces.push_back(room->CurrentFace());
-  }
-  // Runs frames until `done` holds; false after `limit` seconds.
-  bool Until(const std::function<bool()>& done, double limit = 15) {
-    const double end = Now() + limit;
-    while (!done()) {
-      if (Now() > end) return false;
-      Frame();
-    }
-    return true;
-  }
-  void For(double seconds) {
-    const double end = Now() + seconds;
-    while (Now() < end - 1e-9) Frame();
-  }
-  std::vector<std::string> Steps() const {
-    std::vector<std::string> steps;
-    for (const auto& e : log.Events("treatment")) steps.push_back(e["step"]);
-    return steps;
-  }
-  bool Completed(const std::string& step) const {
-    for (const std::string& s : Steps())
-      if (s == step) return true;
-    return false;
-  }
-  // Game times of every event of `kind` whose `key` is `value`.
-  std::vector<double> TimesOf(const std::string& kind, const std::string& key, const std::string& value) const {
-    std::vector<double> times;
-    for (const auto& e : log.Events(kind))
-      if (e.value(key, "") == value) times.push_back(e["t"].get<double>());
-    return times;
-  }
-  double TimeOf(const std::string& kind, const std::string& key, const std::string& value) const {
-    const auto times = TimesOf(kind, key, value);
-    return times.empty() ? -1 : times.front();
-  }
-
-  auto& input() { return engine.System<engine::PointerInput>(); }
-  void PressOn(GameObject* o) {
-    finger = engine::ScreenPointOf(o);
-    input().Press(0, finger.x, finger.y);
-    Frame();
-  }
-  void SlideTo(Vec2 to, int frames = 20) {
-    const Vec2 from = finger;
-    for (int i = 1; i <= frames; ++i) {
-      finger = from + (to - from) * (static_cast<float>(i) / frames);
-      input().Move(0, finger.x, finger.y);
-      Frame();
-    }
-  }
-  void Lift() {
-    input().Release(0, finger.x, finger.y);
-    Frame();
-  }
   // Small circles over a spot, as a child rubs, until `done` or 10 s.
   void RubOn(GameObject* spot, const std::function<bool()>& done) {
     SlideTo(engine::ScreenPointOf(spot));
@@ -152,14 +81,6 @@ class KidHospitalPlaythrough : public ::testing::TestWithParam<Run> {
     Lift();
   }
   float FadeAlpha() const { return room->fadingLayer->color.a; }
-
-  game::ScopedServices services;
-  engine::LogCapture log;
-  engine::Engine engine;
-  // A handle: once the car wash is a scene of its own, the room goes.
-  engine::Ref<game::KidHospital> room;
-  std::vector<std::string> faces;  // every change of the kid's face, in order
-  Vec2 finger;
 };
 
 TEST_P(KidHospitalPlaythrough, TheWholeRoomByFinger) {

@@ -1,0 +1,132 @@
+#pragma once
+// The finger and the clock of the hospital rooms' play-throughs: the real
+// scene table, the game clock advanced a frame at a time, the child's face
+// recorded at every change, and presses, slides and lifts on named objects.
+// `Run` is the test's parameter; it names at least `width`, `height` and
+// `vibrationsKey`.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/audio_system.h"
+#include "engine/engine.h"
+#include "engine/hint_animation.h"
+#include "engine/log.h"
+#include "engine/pointer_input.h"
+#include "game/core/game_manager.h"
+#include "game/core/services.h"
+#include "scenes/scene_table.h"
+
+namespace play {
+
+template <class Room, class Run>
+class HospitalFinger : public ::testing::TestWithParam<Run> {
+ protected:
+  using GameObject = engine::GameObject;
+  using Vec2 = engine::Vec2;
+  static constexpr float kFrame = 1.f / 60.f;
+
+  HospitalFinger() : engine(scenes::MakeSceneTable()) {
+    engine::Log::SetEchoToStderr(false);
+    // Every logged event carries the game-clock moment it happened at.
+    engine::Log::SetTimeSource([this] { return engine.Now(); });
+    game::GameManager::ResetForTests();
+    const Run& run = this->GetParam();
+    engine.template System<engine::AudioSystem>().clips().SetSoundsFolder(AC_SOURCE_DIR "/assets/sounds");
+    engine.template System<engine::PointerInput>().SetScreenSize(static_cast<float>(run.width),
+                                                                 static_cast<float>(run.height));
+    services.prefs.SetInt("vibrations", run.vibrationsKey);
+  }
+  ~HospitalFinger() override {
+    engine::Log::SetTimeSource(nullptr);
+    game::GameManager::ResetForTests();
+    engine::Log::SetEchoToStderr(true);
+  }
+
+  double Now() const { return engine.clock().time(); }
+  void Frame() {
+    engine.Tick(kFrame);
+    if (room && (faces.empty() || faces.back() != room->CurrentFace())) faces.push_back(room->CurrentFace());
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // Runs frames until `done` holds; false after `limit` seconds.
+  bool Until(const std::function<bool()>& done, double limit = 15) {
+    const double end = Now() + limit;
+    while (!done()) {
+      if (Now() > end) return false;
+      Frame();
+    }
+    return true;
+  }
+  void For(double seconds) {
+    const double end = Now() + seconds;
+    while (Now() < end - 1e-9) Frame();
+  }
+
+  std::vector<std::string> Steps() const {
+    std::vector<std::string> steps;
+    for (const auto& e : log.Events("treatment")) steps.push_back(e["step"]);
+    return steps;
+  }
+  bool Completed(const std::string& step) const {
+    for (const std::string& s : Steps())
+      if (s == step) return true;
+    return false;
+  }
+  // Game times of every event of `kind` whose `key` is `value`.
+  std::vector<double> TimesOf(const std::string& kind, const std::string& key, const std::string& value) const {
+    std::vector<double> times;
+    for (const auto& e : log.Events(kind))
+      if (e.value(key, "") == value) times.push_back(e["t"].template get<double>());
+    return times;
+  }
+  double TimeOf(const std::string& kind, const std::string& key, const std::string& value) const {
+    const auto times = TimesOf(kind, key, value);
+    return times.empty() ? -1 : times.front();
+  }
+
+  engine::PointerInput& input() { return engine.template System<engine::PointerInput>(); }
+  void PressAt(Vec2 at) {
+    finger = at;
+    input().Press(0, finger.x, finger.y);
+    Frame();
+  }
+  void PressOn(GameObject* o) { PressAt(engine::ScreenPointOf(o)); }
+  void SlideTo(Vec2 to, int frames = 20) {
+    const Vec2 from = finger;
+    for (int i = 1; i <= frames; ++i) {
+      finger = from + (to - from) * (static_cast<float>(i) / frames);
+      input().Move(0, finger.x, finger.y);
+      Frame();
+    }
+  }
+  void Lift() {
+    input().Release(0, finger.x, finger.y);
+    Frame();
+  }
+  void Tap(GameObject* o) {
+    PressOn(o);
+    Lift();
+  }
+  // The room has offered `tool`: its tray has settled and it invites the drag.
+  bool Offered(GameObject* tool) {
+    return Until([tool] {
+      auto* hint = tool->template GetComponent<engine::HintAnimation>();
+      return tool->activeInHierarchy() && hint && hint->isOn();
+    });
+  }
+
+  game::ScopedServices services;
+  engine::LogCapture log;
+  engine::Engine engine;
+  // A handle: once the car wash is a scene of its own, the room goes.
+  engine::Ref<Room> room;
+  std::vector<std::string> faces;  // every change of the child's face, in order
+  Vec2 finger;
+};
+
+}  // namespace play
