@@ -83,6 +83,30 @@ GameObject* EdgePlace(GameObject* canvas, const std::string& name, Vec2 anchor, 
   return o;
 }
 
+// The background grows with the screen's height: a height on its 1080-high
+// picture as a share of half the canvas, for EdgeAnchor.
+constexpr float WallHeight(float pictureY) { return (540.f - pictureY) / 540.f; }
+
+// What hangs on the workshop's walls, drawn at one size on every screen: the
+// two windows and the tool boards either side of the middle, spread with the
+// screen's width so that a 4:3 screen still shows them whole, and the open
+// door at the left edge the ambulance comes in by, standing on the floor.
+void FurnishWalls(GameObject* bg) {
+  auto piece = [bg](const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 offset, Vec2 size) {
+    GameObject* o = Picture(bg, name, sprite, {}, size);
+    o->GetComponent<engine::Image>()->raycastTarget = false;
+    o->AddComponent<EdgeAnchor>(anchor, offset);
+  };
+  // Shares of half the reference width: 345 and 590 canvas units out.
+  constexpr float kWindowsOut = 345.f / 960.f, kBoardsOut = 590.f / 960.f;
+  const Vec2 board = Vec2{260, 320} * 0.85f;
+  piece("WindowLeft", "workshop_window.svg", {-kWindowsOut, WallHeight(285)}, {}, {220, 170});
+  piece("WindowRight", "workshop_window.svg", {kWindowsOut, WallHeight(285)}, {}, {220, 170});
+  piece("ToolBoardLeft", "workshop_tool_board.svg", {-kBoardsOut, WallHeight(350)}, {}, board);
+  piece("ToolBoardRight", "workshop_tool_board.svg", {kBoardsOut, WallHeight(350)}, {}, board);
+  piece("Door", "workshop_door.svg", {-1, WallHeight(902)}, {117, 331}, {234, 662});
+}
+
 engine::TriggerArea* OffTrigger(GameObject* o) {
   auto* area = o->AddComponent<engine::TriggerArea>();
   area->SetEnabled(false);
@@ -223,6 +247,7 @@ void BuildAssembling(engine::Scene& scene) {
 
   GameObject* bg = ScreenPanel(canvasRoot, "Background", "workshop_bg.svg");
   bg->GetComponent<engine::Image>()->raycastTarget = false;
+  FurnishWalls(bg);
 
   // --- The ramp with its lift and every ambulance on it, in one group that
   // the tyre change zooms.
