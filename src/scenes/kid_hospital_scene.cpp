@@ -418,6 +418,37 @@ void BuildTools(GameObject* canvasRoot, game::KidHospital* room, engine::Canvas*
 
 // --- The scene -----------------------------------------------------------------------------
 
+// A wall picture or a piece of furniture that keeps to its edge of the room
+// whatever the screen's shape: `anchor` as for EdgeAnchor, `offset` in canvas
+// units, `side` the picture's own size, drawn `scale` times that.
+void Decoration(GameObject* room, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 offset,
+                Vec2 side, float scale) {
+  GameObject* o = Picture(room, name, sprite, {}, side * scale);
+  o->GetComponent<engine::Image>()->raycastTarget = false;
+  o->AddComponent<EdgeAnchor>(anchor, offset);
+}
+
+// The wall's heights follow the background, which grows with the screen's
+// height: a height on the 1080-high room picture as a share of half the canvas.
+constexpr float WallHeight(float pictureY) { return (540.f - pictureY) / 540.f; }
+
+// The two room sets: plain walls and floors with their furniture on top. The
+// height chart and the window or the moon keep to the left wall, the toy shelf
+// or the rocket poster to the right wall between the pause button and the tool
+// tray, the toy box or the lamp to the bottom left corner.
+void FurnishDefaultRoom(GameObject* room) {
+  Decoration(room, "HeightChart", "kid_room_height_chart.svg", {-1, WallHeight(475)}, {80, 0}, {100, 620}, 0.9f);
+  Decoration(room, "Window", "kid_room_window.svg", {-1, WallHeight(370)}, {345, 0}, {480, 360}, 0.85f);
+  Decoration(room, "ToyShelf", "kid_room_shelf.svg", {1, 0.5f}, {-230, -50}, {400, 165}, 0.85f);
+  Decoration(room, "ToyBox", "kid_room_toy_box.svg", {-1, -1}, {210, 150}, {320, 245}, 0.8f);
+}
+
+void FurnishAltRoom(GameObject* room) {
+  Decoration(room, "Moon", "kid_room_alt_moon.svg", {-1, WallHeight(300)}, {320, 0}, {280, 280}, 0.85f);
+  Decoration(room, "RocketPoster", "kid_room_alt_poster.svg", {1, 0.5f}, {-220, -45}, {230, 290}, 0.85f);
+  Decoration(room, "Lamp", "kid_room_alt_lamp.svg", {-1, -1}, {200, 150}, {220, 210}, 0.85f);
+}
+
 void BuildKidHospital(engine::Scene& scene) {
   GameObject* canvasRoot = AddCanvas(scene, "Canvas");
   auto* canvas = canvasRoot->GetComponent<engine::Canvas>();
@@ -430,6 +461,8 @@ void BuildKidHospital(engine::Scene& scene) {
   GameObject* bgSet2 = ScreenPanel(canvasRoot, "BgSet2", "kid_bg_room_alt.svg");
   bgSet2->GetComponent<engine::Image>()->raycastTarget = false;
   bgSet2->SetActive(false);
+  FurnishDefaultRoom(bgSet1);
+  FurnishAltRoom(bgSet2);
   room->bgSet1 = bgSet1;
   room->bgSet2 = bgSet2;
 
