@@ -109,7 +109,7 @@ TEST_F(BoyHospitalTest, EveryCompletionCelebratesAndHidesItsHolder) {
   for (const auto& c : boy_rig::ToolCases()) {
     SCOPED_TRACE(c.className);
     Add(c);
-    const int cheers = SoundCount(log, "appreciation", "play");
+    const int cheers = SoundCount("appreciation", "play");
     const size_t bursts = log.Events("particles").size();
     engine::GameObject* h = holder;
     ASSERT_TRUE(h->activeSelf());
@@ -117,7 +117,7 @@ TEST_F(BoyHospitalTest, EveryCompletionCelebratesAndHidesItsHolder) {
     room->DescribeFields(fields);
     fields.FindOperation(c.completion)->call(0);
     EXPECT_FALSE(h->activeSelf());
-    EXPECT_EQ(SoundCount(log, "appreciation", "play"), cheers + 1);
+    EXPECT_EQ(SoundCount("appreciation", "play"), cheers + 1);
     EXPECT_GT(log.Events("particles").size(), bursts);
     Seconds(1);  // lets the cheer end, so the next one finds a free source
   }
@@ -147,7 +147,7 @@ TEST_P(BoyHospitalLevelComplete, StoresTheRoomsKeyReportsTheLevelAndVibratesIfAl
   EXPECT_EQ(services.gameAnalytics.events[0]["name"], c.eventName);
   EXPECT_EQ(services.gameAnalytics.events[1]["status"], "complete");
   EXPECT_EQ(services.gameAnalytics.events[1]["name"], c.eventName);
-  EXPECT_EQ(SoundCount(log, "gameComplete", "play"), 1);
+  EXPECT_EQ(SoundCount("gameComplete", "play"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

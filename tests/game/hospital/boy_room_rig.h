@@ -32,6 +32,7 @@
 #include "game/hospital/thermometer_boy.h"
 #include "game/interaction/generic_timer.h"
 #include "support/engine_fixture.h"
+#include "support/hospital_room_rig.h"
 
 namespace boy_rig {
 
@@ -67,31 +68,14 @@ inline std::string CaseName(const ::testing::TestParamInfo<ToolCase>& info) { re
 constexpr Vec2 kHolderAt{-700, -380};
 constexpr Vec2 kTargetAt{300, 150};
 
-class Rig : public testing_support::EngineFixture {
+class Rig : public testing_support::HospitalRoomRig<game::BoyHospital> {
  protected:
-  Rig() {
-    // Log times are the game clock's, so events tell exactly when they came.
-    engine::Log::SetTimeSource([this] { return engine.Now(); });
-    game::GameManager::ResetForTests();
-    engine::Scene& scene = *engine.currentScene();
-    canvasObject = scene.CreateObject("Canvas");
-    canvas = canvasObject->AddComponent<engine::Canvas>();
-    canvas->Refresh();
-
-    GameObject* sound = scene.CreateObject("SoundManager");
-    sfx = sound->AddComponent<game::SFX_VFXManager>();
-    for (int i = 0; i < 6; ++i) sfx->audioSources.push_back(sound->AddComponent<engine::AudioSource>());
-    sfx->list_pickup_sounds = {Clip("pickup", 0.3f)};
-    sfx->list_appreciation_sounds = {Clip("appreciation", 0.8f)};
-    sfx->list_game_complete = {Clip("gameComplete", 0.9f)};
+  Rig() : HospitalRoomRig(6) {
     sfx->rubbingSound = Clip("rubbingSound", 1.f);
     sfx->creamOutSound = Clip("creamOutSound", 0.4f);
     sfx->injectionSound = Clip("injectionSound", 0.4f);
     sfx->timerSound = Clip("timerSound", 1.f);
-    GameObject* confetti = canvasObject->CreateChild("Confetti");
-    sfx->celebrationPar = {confetti->AddComponent<engine::ParticleEffect>(engine::ParticleKind::Confetti)};
-    GameObject* popper = canvasObject->CreateChild("Popper");
-    sfx->levelCompletionPar = {popper->AddComponent<engine::ParticleEffect>(engine::ParticleKind::PartyPopper)};
+    AddParticles();
 
     GameObject* clockRoot = canvasObject->CreateChild("ProgressClock");
     timer = clockRoot->AddComponent<game::GenericTimer>();
@@ -104,23 +88,9 @@ class Rig : public testing_support::EngineFixture {
     timer->timerFillBar = fill->AddComponent<engine::Image>("timer_fill.svg");
     dial->SetActive(false);
 
-    GameObject* controller = scene.CreateObject("BoyHospital");
-    room = controller->AddComponent<game::BoyHospital>();
-    face = canvasObject->CreateChild("Face");
-    face->size = {300, 300};
-    face->AddComponent<engine::Image>("face_boy_sad.svg")->raycastTarget = false;
-    room->faceExpression = face;
-    room->sadExp = "face_boy_sad.svg";
-    room->happyExp = "face_boy_happy.svg";
-    room->shockingSp = "face_boy_shocked.svg";
+    AddRoom("BoyHospital", "face_boy_sad.svg", "face_boy_happy.svg", "face_boy_shocked.svg");
     // Another holder beside the tool's, so bringing it to the front shows.
     canvasObject->CreateChild("OtherHolder");
-  }
-
-  ~Rig() override { engine::Log::SetTimeSource(nullptr); }
-
-  static engine::ClipRef Clip(const std::string& name, float length) {
-    return engine::ClipLibrary::Make(name, name + ".wav", length);
   }
 
   // Builds the tool of `c` in its holder and its target area (named
@@ -241,45 +211,16 @@ class Rig : public testing_support::EngineFixture {
     return t;
   }
 
-  engine::PointerInput& input() { return engine.System<engine::PointerInput>(); }
-
   // Canvas point (from the centre, y up) as a pixel of the test screen.
   static Vec2 Px(Vec2 canvasPoint) { return {960 + canvasPoint.x, 540 - canvasPoint.y}; }
 
-  void Press(Vec2 pixel) {
-    finger = pixel;
-    input().Press(0, pixel.x, pixel.y);
-    Frames(1);
-  }
   void PressTool() { Press(engine::ScreenPointOf(tool)); }
-  // Moves the finger to `pixel` in `frames` even steps, one a frame.
-  void MoveTo(Vec2 pixel, int frames = 12) {
-    const Vec2 from = finger;
-    for (int i = 1; i <= frames; ++i) {
-      finger = from + (pixel - from) * (static_cast<float>(i) / frames);
-      input().Move(0, finger.x, finger.y);
-      Frames(1);
-    }
-  }
-  void Release() {
-    input().Release(0, finger.x, finger.y);
-    Frames(1);
-  }
   // Press on the tool, carry it onto its target and hold it there a moment.
   void CarryToTarget() {
     PressTool();
     MoveTo(engine::ScreenPointOf(area));
     Frames(2);
   }
-
-  // Sound events of `clip` with `action` ("play" or "stop").
-  int SoundCount(const engine::LogCapture& log, const std::string& clip, const std::string& action) const {
-    int n = 0;
-    for (const auto& e : log.Events("sound"))
-      if (e["clip"] == clip && e["action"] == action) ++n;
-    return n;
-  }
-  const std::string& Face() const { return room->CurrentFace(); }
 
   // Seconds of game time since the tool matched (or, for the cotton bud,
   // since the wound came clean); the tool must have done so.
@@ -300,23 +241,10 @@ class Rig : public testing_support::EngineFixture {
     return -1;
   }
 
-  game::ScopedServices services;
-  GameObject* canvasObject = nullptr;
-  engine::Canvas* canvas = nullptr;
-  game::SFX_VFXManager* sfx = nullptr;
   game::GenericTimer* timer = nullptr;
-  game::BoyHospital* room = nullptr;
-  GameObject* face = nullptr;
-  GameObject* holder = nullptr;
-  GameObject* tool = nullptr;
-  GameObject* area = nullptr;
   GameObject* indicator = nullptr;
   GameObject* dragInd = nullptr;
   GameObject* pointInd = nullptr;
-  GameObject* plunger = nullptr;
-  engine::HintAnimation* hint = nullptr;
-  game::StandardTool* component = nullptr;
-  Vec2 finger;
 };
 
 }  // namespace boy_rig

@@ -36,7 +36,7 @@ TEST_P(BoyToolStandard, TouchStopsTheHintBringsTheHolderForwardAndShocksTheBoy) 
   EXPECT_FALSE(hint->isOn());
   EXPECT_FLOAT_EQ(tool->localScale.x, 1.f);
   EXPECT_EQ(holder->SiblingIndex(), static_cast<int>(canvasObject->ChildCount()) - 1);
-  EXPECT_EQ(SoundCount(log, "pickup", "play"), 1);
+  EXPECT_EQ(SoundCount("pickup", "play"), 1);
   EXPECT_EQ(Face(), "face_boy_shocked.svg");
 }
 
@@ -97,7 +97,7 @@ TEST_P(BoyToolStandard, AfterAMatchTouchDragAndLiftChangeNothing) {
   const engine::Vec3 holderScale = holder->localScale;
   const int holderIndex = holder->SiblingIndex();
   const std::string face = Face();
-  const int pickups = SoundCount(log, "pickup", "play");
+  const int pickups = SoundCount("pickup", "play");
 
   MoveTo(finger + Vec2{200, 120});  // the finger that made the match goes on
   Release();
@@ -114,7 +114,7 @@ TEST_P(BoyToolStandard, AfterAMatchTouchDragAndLiftChangeNothing) {
   EXPECT_EQ(holder->localScale, holderScale);
   EXPECT_EQ(holder->SiblingIndex(), holderIndex);
   EXPECT_EQ(Face(), face);
-  EXPECT_EQ(SoundCount(log, "pickup", "play"), pickups);
+  EXPECT_EQ(SoundCount("pickup", "play"), pickups);
   EXPECT_FALSE(hint->isOn());
   EXPECT_FALSE(component->is_dragable);
 }

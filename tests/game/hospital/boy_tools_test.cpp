@@ -73,9 +73,9 @@ TEST_F(BoyTools, InjectionWaitsGoesInPushesAndComesBack) {
   EXPECT_NEAR(path.back().x, wait->Position().x, 2e-2f);
   RunUntilSinceMatch(0.52);
   EXPECT_NEAR(tool->Position().x, in->Position().x, 1e-4f);  // ...then is in
-  EXPECT_EQ(SoundCount(log, "injectionSound", "play"), 0);
+  EXPECT_EQ(SoundCount("injectionSound", "play"), 0);
   RunUntilSinceMatch(0.57);
-  EXPECT_EQ(SoundCount(log, "injectionSound", "play"), 1);
+  EXPECT_EQ(SoundCount("injectionSound", "play"), 1);
   EXPECT_TRUE(plunger->GetComponent<engine::AnimationController>()->enabled());
   RunUntilSinceMatch(2.32);
   EXPECT_EQ(tool->anchoredPosition(), (Vec2{0, 0}));
@@ -158,10 +158,10 @@ TEST_F(BoyTools, CottonBudCleansAFullyOpaqueWoundOnThe91stReport) {
 TEST_F(BoyTools, CottonBudRubbedByFingerSwingsAwayTwoSecondsAfterTheWoundIsClean) {
   Add(CaseOf(Kind::CottonBud));
   CarryToTarget();
-  EXPECT_EQ(SoundCount(log, "rubbingSound", "play"), 1);
+  EXPECT_EQ(SoundCount("rubbingSound", "play"), 1);
   for (int i = 0; i < 240 && component->is_dragable; ++i) Frames(1);
   ASSERT_FALSE(component->is_dragable);
-  EXPECT_EQ(SoundCount(log, "rubbingSound", "stop"), 1);
+  EXPECT_EQ(SoundCount("rubbingSound", "stop"), 1);
   const float cleanX = tool->Position().x;
   RunUntilSinceMatch(0.45);
   EXPECT_EQ(tool->Position().x, cleanX) << "it rests half a second first";
@@ -186,7 +186,7 @@ TEST_F(BoyTools, CottonBudLiftedEarlyKeepsTheWipedDirtAndTheRedTipAndGoesQuiet) 
   EXPECT_LT(wiped, 1.f);
   EXPECT_GT(wiped, 0.1f);
   EXPECT_NEAR(tip->color.a, 1.f - wiped, 1e-4f);
-  EXPECT_EQ(SoundCount(log, "rubbingSound", "stop"), 1);
+  EXPECT_EQ(SoundCount("rubbingSound", "stop"), 1);
   EXPECT_FALSE(sfx->IsPlaying(sfx->rubbingSound));
   EXPECT_TRUE(component->is_dragable);
   Frames(60);
@@ -201,7 +201,7 @@ TEST_F(BoyTools, CreamDabsThenFadesTheScratchOnIntoTheNextStep) {
   ASSERT_FALSE(component->is_dragable);
   RunUntilSinceMatch(0.52);
   EXPECT_NEAR(tool->EulerAngles().z, -25.f, 1e-3f);
-  EXPECT_EQ(SoundCount(log, "creamOutSound", "play"), 1);
+  EXPECT_EQ(SoundCount("creamOutSound", "play"), 1);
   RunUntilSinceMatch(1.02);
   EXPECT_NEAR(dab->localScale.x, 1.f, 1e-4f);
   EXPECT_EQ(wound->color.a, 1.f);

@@ -31,6 +31,7 @@
 #include "game/hospital/tweezer_drag_kid.h"
 #include "game/hospital/xray_drag_kid.h"
 #include "support/engine_fixture.h"
+#include "support/hospital_room_rig.h"
 
 namespace kid_rig {
 
@@ -45,22 +46,9 @@ const std::string kSad = "kid_face_sad.svg";
 const std::string kHappy = "kid_face_happy.svg";
 const std::string kShocked = "kid_face_shocked.svg";
 
-class Rig : public testing_support::EngineFixture {
+class Rig : public testing_support::HospitalRoomRig<game::KidHospital> {
  protected:
-  Rig() {
-    engine::Log::SetTimeSource([this] { return engine.Now(); });
-    game::GameManager::ResetForTests();
-    engine::Scene& s = *engine.currentScene();
-    canvasObject = s.CreateObject("Canvas");
-    canvas = canvasObject->AddComponent<engine::Canvas>();
-    canvas->Refresh();
-
-    GameObject* sound = s.CreateObject("SoundManager");
-    sfx = sound->AddComponent<game::SFX_VFXManager>();
-    for (int i = 0; i < 8; ++i) sfx->audioSources.push_back(sound->AddComponent<engine::AudioSource>());
-    sfx->list_pickup_sounds = {Clip("pickup", 0.3f)};
-    sfx->list_appreciation_sounds = {Clip("appreciation", 0.8f)};
-    sfx->list_game_complete = {Clip("gameComplete", 0.9f)};
+  Rig() : HospitalRoomRig(8) {
     for (auto [field, name] : {std::pair{&game::SFX_VFXManager::rubbingSound, "rubbingSound"},
                                {&game::SFX_VFXManager::creamOutSound, "creamOutSound"},
                                {&game::SFX_VFXManager::injectionSound, "injectionSound"},
@@ -69,29 +57,14 @@ class Rig : public testing_support::EngineFixture {
                                {&game::SFX_VFXManager::medEatnigSound, "medEatnigSound"},
                                {&game::SFX_VFXManager::xraySound, "xraySound"}})
       sfx->*field = Clip(name, 0.5f);
-    sfx->celebrationPar = {
-        canvasObject->CreateChild("Confetti")->AddComponent<engine::ParticleEffect>(engine::ParticleKind::Confetti)};
-    sfx->levelCompletionPar = {
-        canvasObject->CreateChild("Popper")->AddComponent<engine::ParticleEffect>(engine::ParticleKind::PartyPopper)};
+    AddParticles();
 
-    room = s.CreateObject("KidHospital")->AddComponent<game::KidHospital>();
-    face = canvasObject->CreateChild("Face");
-    face->size = {300, 300};
-    face->AddComponent<engine::Image>(kSad)->raycastTarget = false;
-    room->faceExpression = face;
-    room->sadExp = kSad;
-    room->happyExp = kHappy;
-    room->shockingSp = kShocked;
+    AddRoom("KidHospital", kSad, kHappy, kShocked);
     GameObject* fade = canvasObject->CreateChild("FadingLayer");
     room->fadingLayer = fade->AddComponent<engine::Image>("", engine::Color{0, 0, 0, 0});
     room->fadingLayer->raycastTarget = false;
     // Another holder beside the tool's, so bringing it to the front shows.
     canvasObject->CreateChild("OtherHolder");
-  }
-  ~Rig() override { engine::Log::SetTimeSource(nullptr); }
-
-  static engine::ClipRef Clip(const std::string& name, float length) {
-    return engine::ClipLibrary::Make(name, name + ".wav", length);
   }
 
   // A target area with its trigger open and its point indicator shown.
@@ -252,25 +225,6 @@ class Rig : public testing_support::EngineFixture {
     Frames(1);
   }
 
-  engine::PointerInput& input() { return engine.System<engine::PointerInput>(); }
-  void Press(Vec2 pixel) {
-    finger = pixel;
-    input().Press(0, pixel.x, pixel.y);
-    Frames(1);
-  }
-  void PressOn(GameObject* o) { Press(engine::ScreenPointOf(o)); }
-  void MoveTo(Vec2 pixel, int frames = 12) {
-    const Vec2 from = finger;
-    for (int i = 1; i <= frames; ++i) {
-      finger = from + (pixel - from) * (static_cast<float>(i) / frames);
-      input().Move(0, finger.x, finger.y);
-      Frames(1);
-    }
-  }
-  void Release() {
-    input().Release(0, finger.x, finger.y);
-    Frames(1);
-  }
   // Press on `what` (the tool by default), carry it onto `onto` and hold it there.
   void Carry(GameObject* onto, GameObject* what = nullptr) {
     PressOn(what ? what : tool);
@@ -278,13 +232,6 @@ class Rig : public testing_support::EngineFixture {
     Frames(2);
   }
 
-  int SoundCount(const std::string& clip, const std::string& action) const {
-    int n = 0;
-    for (const auto& e : log.Events("sound"))
-      if (e["clip"] == clip && e["action"] == action) ++n;
-    return n;
-  }
-  const std::string& Face() const { return room->CurrentFace(); }
   double Time() const { return engine.clock().time(); }
   // Game time of the last match logged so far.
   double LastMatch() const {
@@ -311,20 +258,7 @@ class Rig : public testing_support::EngineFixture {
     return -1;
   }
 
-  game::ScopedServices services;
-  GameObject* canvasObject = nullptr;
-  engine::Canvas* canvas = nullptr;
-  game::SFX_VFXManager* sfx = nullptr;
-  game::KidHospital* room = nullptr;
-  GameObject* face = nullptr;
-  GameObject* holder = nullptr;
-  GameObject* tool = nullptr;
-  GameObject* area = nullptr;
   GameObject* bone = nullptr;
-  GameObject* plunger = nullptr;
-  engine::HintAnimation* hint = nullptr;
-  game::StandardTool* component = nullptr;
-  Vec2 finger;
 };
 
 }  // namespace kid_rig
