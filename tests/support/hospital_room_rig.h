@@ -22,6 +22,16 @@
 
 namespace testing_support {
 
+// A level ending: the stored vibrations key and level going in, the
+// vibrations and the analytics event name coming out.
+struct LevelCompleteCase {
+  const char* name;
+  int vibrationsKey;
+  int selectedLevel;
+  int vibrations;
+  const char* eventName;
+};
+
 template <class Room>
 class HospitalRoomRig : public EngineFixture {
  protected:
@@ -97,6 +107,25 @@ class HospitalRoomRig : public EngineFixture {
     return n;
   }
   const std::string& Face() const { return room->CurrentFace(); }
+
+  // Runs `lastStep` of the room under `c` and checks the ending: the room's
+  // own stored key, the vibration, the level's start and complete events and
+  // the fanfare.
+  void ExpectLevelComplete(const LevelCompleteCase& c, const std::string& playedKey, void (Room::*lastStep)()) {
+    services.prefs.SetInt("vibrations", c.vibrationsKey);
+    game::GameManager::Instance().selectedLevel = c.selectedLevel;
+    Frames(1);
+    (room->*lastStep)();
+    Seconds(3);
+    EXPECT_EQ(services.prefs.GetInt(playedKey, 0), 1);
+    EXPECT_EQ(services.device.vibrations, c.vibrations);
+    ASSERT_EQ(services.gameAnalytics.events.size(), 2u);
+    EXPECT_EQ(services.gameAnalytics.events[0]["status"], "start");
+    EXPECT_EQ(services.gameAnalytics.events[0]["name"], c.eventName);
+    EXPECT_EQ(services.gameAnalytics.events[1]["status"], "complete");
+    EXPECT_EQ(services.gameAnalytics.events[1]["name"], c.eventName);
+    EXPECT_EQ(SoundCount("gameComplete", "play"), 1);
+  }
 
   game::ScopedServices services;
   GameObject* canvasObject = nullptr;

@@ -123,31 +123,12 @@ TEST_F(BoyHospitalTest, EveryCompletionCelebratesAndHidesItsHolder) {
   }
 }
 
-struct CompletionCase {
-  const char* name;
-  int vibrationsKey;
-  int selectedLevel;
-  int vibrations;
-  const char* eventName;
-};
+using CompletionCase = testing_support::LevelCompleteCase;
 
 class BoyHospitalLevelComplete : public Rig, public ::testing::WithParamInterface<CompletionCase> {};
 
 TEST_P(BoyHospitalLevelComplete, StoresTheRoomsKeyReportsTheLevelAndVibratesIfAllowed) {
-  const CompletionCase& c = GetParam();
-  services.prefs.SetInt("vibrations", c.vibrationsKey);
-  game::GameManager::Instance().selectedLevel = c.selectedLevel;
-  Frames(1);
-  room->DripCompleted();
-  Seconds(3);
-  EXPECT_EQ(services.prefs.GetInt("Level_3_Played", 0), 1);
-  EXPECT_EQ(services.device.vibrations, c.vibrations);
-  ASSERT_EQ(services.gameAnalytics.events.size(), 2u);
-  EXPECT_EQ(services.gameAnalytics.events[0]["status"], "start");
-  EXPECT_EQ(services.gameAnalytics.events[0]["name"], c.eventName);
-  EXPECT_EQ(services.gameAnalytics.events[1]["status"], "complete");
-  EXPECT_EQ(services.gameAnalytics.events[1]["name"], c.eventName);
-  EXPECT_EQ(SoundCount("gameComplete", "play"), 1);
+  ExpectLevelComplete(GetParam(), "Level_3_Played", &game::BoyHospital::DripCompleted);
 }
 
 INSTANTIATE_TEST_SUITE_P(

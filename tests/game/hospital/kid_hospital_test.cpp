@@ -168,31 +168,12 @@ INSTANTIATE_TEST_SUITE_P(Steps, KidHospitalCompletion,
                                            CompletionCase{"MedicineCompleted", &game::KidHospital::medicine, false}),
                          [](const auto& info) { return std::string(info.param.operation); });
 
-struct LevelCase {
-  const char* name;
-  int vibrationsKey;
-  int selectedLevel;
-  int vibrations;
-  const char* eventName;
-};
+using LevelCase = testing_support::LevelCompleteCase;
 
 class KidHospitalLevelComplete : public Rig, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(KidHospitalLevelComplete, StoresTheRoomsKeyReportsTheLevelAndVibratesIfAllowed) {
-  const LevelCase& c = GetParam();
-  services.prefs.SetInt("vibrations", c.vibrationsKey);
-  game::GameManager::Instance().selectedLevel = c.selectedLevel;
-  Frames(1);
-  room->MedicineCompleted();
-  Seconds(3);
-  EXPECT_EQ(services.prefs.GetInt("Level_2_Played", 0), 1);
-  EXPECT_EQ(services.device.vibrations, c.vibrations);
-  ASSERT_EQ(services.gameAnalytics.events.size(), 2u);
-  EXPECT_EQ(services.gameAnalytics.events[0]["status"], "start");
-  EXPECT_EQ(services.gameAnalytics.events[0]["name"], c.eventName);
-  EXPECT_EQ(services.gameAnalytics.events[1]["status"], "complete");
-  EXPECT_EQ(services.gameAnalytics.events[1]["name"], c.eventName);
-  EXPECT_EQ(SoundCount("gameComplete", "play"), 1);
+  ExpectLevelComplete(GetParam(), "Level_2_Played", &game::KidHospital::MedicineCompleted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KidHospitalLevelComplete,
