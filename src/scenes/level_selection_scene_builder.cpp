@@ -29,8 +29,8 @@ void Landscape(engine::GameObject* background) {
   static constexpr Piece kPieces[] = {
       {"CloudLeft", "level_selection_cloud_left.svg", {-1, 1}, {200, -175}, {310, 230}},
       {"CloudRight", "level_selection_cloud_right.svg", {1, 1}, {-190, -160}, {265, 190}},
-      {"TreeLeft", "level_selection_tree_left.svg", {-1, -1}, {140, 282}, {230, 325}},
-      {"TreeRight", "level_selection_tree_right.svg", {1, -1}, {-140, 282}, {230, 325}},
+      {"TreeLeft", "level_selection_tree_left.svg", {-1, -1}, {120, 190}, {207, 293}},
+      {"TreeRight", "level_selection_tree_right.svg", {1, -1}, {-120, 190}, {207, 293}},
       {"FlowersLeft", "level_selection_flowers_left.svg", {-1, -1}, {340, 55}, {162, 80}},
       {"FlowersRight", "level_selection_flowers_right.svg", {1, -1}, {-340, 55}, {172, 80}},
   };

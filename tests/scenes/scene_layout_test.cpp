@@ -2,6 +2,9 @@
 // everything a child has to reach (buttons, tools, the trays holding them and
 // the places tools go) lies wholly on the screen. Tools, trays and targets are
 // checked while still hidden too, because they show up where they were built.
+// The pictures on a scene's background that keep to an edge of the screen
+// (furniture, wall pictures, trees in a corner) are neither cut by the screen
+// nor covered by a button or a tool tray.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include "game/core/ui_manager.h"
 #include "game/interaction/standard_tool.h"
 #include "scenes/scene_table.h"
+#include "scenes/ui_layout.h"
 
 namespace scenes {
 namespace {
@@ -62,15 +66,23 @@ class SceneLayout : public ::testing::TestWithParam<Param> {
     return false;
   }
 
-  void ExpectOnScreen(const engine::GameObject& o, const std::string& what, const std::string& when) {
-    if (o.size.x <= 0 || o.size.y <= 0 || Moving(&o)) return;
+  struct Box {
+    engine::Vec2 lo, hi;
+  };
+  static Box WorldBox(const engine::GameObject& o) {
     const engine::Vec2 h = o.size / 2;
-    engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    Box b{{1e9f, 1e9f}, {-1e9f, -1e9f}};
     for (const engine::Vec2 corner : {engine::Vec2{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}) {
       const engine::Vec2 p = o.TransformPoint(corner);
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+      b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
+      b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
     }
+    return b;
+  }
+
+  void ExpectOnScreen(const engine::GameObject& o, const std::string& what, const std::string& when) {
+    if (o.size.x <= 0 || o.size.y <= 0 || Moving(&o)) return;
+    const auto [lo, hi] = WorldBox(o);
     const engine::Vec2 view = HalfView();
     // A hair of slack for pulses and rounding: two hundredths of the view's height.
     const float slack = view.y * 0.02f;
@@ -109,6 +121,43 @@ class SceneLayout : public ::testing::TestWithParam<Param> {
     });
   }
 
+  // The background's pictures that keep to an edge, shown or not: on the
+  // screen, and clear of every button that shows and of every tool tray, which
+  // shows up where it was built. A picture that takes touches is a button of
+  // its own and is left to the checks above.
+  void CheckDecorations() {
+    std::vector<const engine::GameObject*> pictures, covers;
+    scene().ForEachObject([&](engine::GameObject& o) {
+      if (o.GetComponent<game::StandardTool>() && o.Parent()) covers.push_back(o.Parent());
+    });
+    scene().ForEachObject([&](engine::GameObject& o) {
+      const auto* image = o.GetComponent<engine::Image>();
+      const bool tray = std::find(covers.begin(), covers.end(), &o) != covers.end();
+      const bool onBackground = o.Parent() && o.Parent()->GetComponent<CoverScreen>();
+      if (onBackground && o.GetComponent<EdgeAnchor>() && image && !image->raycastTarget &&
+          !o.GetComponent<engine::Button>() && !tray)
+        pictures.push_back(&o);
+    });
+    scene().ForEachObject(
+        [&](engine::GameObject& o) {
+          if (o.GetComponent<engine::Button>()) covers.push_back(&o);
+        },
+        /*includeInactive=*/false);
+    for (const engine::GameObject* picture : pictures) {
+      ExpectOnScreen(*picture, "picture", "(shown or not)");
+      if (!picture->activeInHierarchy() || picture->size.x <= 0 || picture->size.y <= 0) continue;
+      const Box p = WorldBox(*picture);
+      for (const engine::GameObject* cover : covers) {
+        if (cover->size.x <= 0 || cover->size.y <= 0 || Moving(cover)) continue;
+        const Box c = WorldBox(*cover);
+        const bool apart = c.hi.x <= p.lo.x || p.hi.x <= c.lo.x || c.hi.y <= p.lo.y || p.hi.y <= c.lo.y;
+        EXPECT_TRUE(apart) << "picture " << picture->name << " lies under " << cover->name << ": (" << p.lo.x
+                           << ", " << p.lo.y << ")-(" << p.hi.x << ", " << p.hi.y << ") against (" << c.lo.x << ", "
+                           << c.lo.y << ")-(" << c.hi.x << ", " << c.hi.y << ")";
+      }
+    }
+  }
+
   game::ScopedServices services;
   engine::LogCapture log;
   engine::Engine engine;
@@ -119,6 +168,7 @@ TEST_P(SceneLayout, EverythingAChildReachesIsOnScreen) {
   for (int i = 0; i < 90; ++i) engine.Tick(kFrame);
   CheckButtons("at the start");
   CheckToolsHoldersAndTargets();
+  CheckDecorations();
 
   game::UiManager* ui = game::UiManager::instance.Get();
   if (!ui || !ui->dialogues) return;
