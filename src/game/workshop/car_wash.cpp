@@ -17,6 +17,7 @@
 #include "game/core/sfx_vfx_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/interaction/standard_tool.h"
+#include "game/workshop/drive_off.h"
 
 namespace game {
 namespace {
@@ -404,16 +405,7 @@ engine::Routine CarWash::MoveOut() {
   }
   co_await engine::Wait(1.f);
 
-  if (SFX_VFXManager* sfx = Sfx()) {
-    sfx->PlaySound(sfx->carEngineDrivingSound, true);
-    sfx->PlaySound(sfx->siren1Sound, true);
-    sfx->PlaySound(sfx->tyreBurnoutSound, false);
-  }
-  if (Ambulance* a = ambulance()) {
-    if (engine::ParticleEffect* smoke = a->smoke.Get()) smoke->Play();
-    if (GameObject* out = a->outPos.Get()) engine().tweens().MoveX(a->gameObject(), out->Position().x, {.duration = 2.f});
-    a->MoveInForwardDirection(Vehicle::kShortMoveSpeed);
-  }
+  DriveOff(ambulance());
   co_await engine::Wait(2.f);
 
   if (Ambulance* a = ambulance()) a->StopVehicle(false);

@@ -12,6 +12,7 @@
 #include "game/core/sfx_vfx_manager.h"
 #include "game/core/sprites_data_container.h"
 #include "game/core/ui_manager.h"
+#include "game/workshop/drive_off.h"
 #include "game/workshop/fuel_handle_drag.h"
 
 namespace game {
@@ -177,16 +178,7 @@ void Fueling::Leave() {
 engine::Routine Fueling::MoveOut() {
   GameManager::Instance().SetPrefValue("hasVisitedFueling", 1);
   GA_Aanalytics::GA_LevelCompleteEvent(StepName());
-  if (SFX_VFXManager* sfx = Sfx()) {
-    sfx->PlaySound(sfx->carEngineDrivingSound, true);
-    sfx->PlaySound(sfx->siren1Sound, true);
-    sfx->PlaySound(sfx->tyreBurnoutSound, false);
-  }
-  if (Ambulance* a = ambulance()) {
-    if (engine::ParticleEffect* smoke = a->smoke.Get()) smoke->Play();
-    if (GameObject* out = a->outPos.Get()) engine().tweens().MoveX(a->gameObject(), out->Position().x, {.duration = 2.f});
-    a->MoveInForwardDirection(Vehicle::kShortMoveSpeed);
-  }
+  DriveOff(ambulance());
   co_await engine::Wait(2.f);
 
   if (Ambulance* a = ambulance()) a->StopVehicle(false);
