@@ -46,6 +46,22 @@ AccidentController* PickController(const engine::Ref<GirlAccident>& girl, const 
   return nullptr;
 }
 
+// --- The dragged props ----------------------------------------------------------------------
+
+void AccidentPropDrag::OnCreated() { rectTransform = gameObject(); }
+
+void AccidentPropDrag::OnDrag(const engine::PointerEvent& e) {
+  if (Draggable()) DragBy(rectTransform.Get(), canvas.Get(), gameObject(), e);
+}
+
+void ReturningPropDrag::OnTouch(const engine::PointerEvent&) {
+  if (Draggable()) prevPos = gameObject()->Position();
+}
+
+void ReturningPropDrag::OnLift(const engine::PointerEvent&) {
+  if (Draggable()) gameObject()->SetPosition(prevPos);
+}
+
 // --- The car's trigger watcher ------------------------------------------------------------
 
 void GirlAccidentCarTrigger::OnOverlapBegin(engine::TriggerArea& other) {
@@ -70,20 +86,6 @@ void GirlAccidentCarTrigger::DescribeFields(engine::Fields& f) {
 }
 
 // --- The smashed cars ------------------------------------------------------------------------
-
-void SmashedCarDrag::OnCreated() { rectTransform = gameObject(); }
-
-void SmashedCarDrag::OnTouch(const engine::PointerEvent&) {
-  if (is_dragable) prevPos = gameObject()->Position();
-}
-
-void SmashedCarDrag::OnDrag(const engine::PointerEvent& e) {
-  if (is_dragable) DragBy(rectTransform.Get(), canvas.Get(), gameObject(), e);
-}
-
-void SmashedCarDrag::OnLift(const engine::PointerEvent&) {
-  if (is_dragable) gameObject()->SetPosition(prevPos);
-}
 
 void SmashedCarDrag::OnOverlapBegin(engine::TriggerArea& other) {
   if (!is_dragable) return;
@@ -129,20 +131,6 @@ void SmashedCarDrag::DescribeFields(engine::Fields& f) {
 
 // --- The patient -----------------------------------------------------------------------------
 
-void DragableGirlPatient::OnCreated() { rectTransform = gameObject(); }
-
-void DragableGirlPatient::OnTouch(const engine::PointerEvent&) {
-  if (isDragable) prevPos = gameObject()->Position();
-}
-
-void DragableGirlPatient::OnDrag(const engine::PointerEvent& e) {
-  if (isDragable) DragBy(rectTransform.Get(), canvas.Get(), gameObject(), e);
-}
-
-void DragableGirlPatient::OnLift(const engine::PointerEvent&) {
-  if (isDragable) gameObject()->SetPosition(prevPos);
-}
-
 void DragableGirlPatient::OnOverlapBegin(engine::TriggerArea& other) {
   if (!isDragable) return;
   AccidentController* controller = PickController(_script, _CarAccident, _kidAccident);
@@ -185,15 +173,9 @@ void DragableGirlPatient::DescribeFields(engine::Fields& f) {
 
 // --- The barriers ------------------------------------------------------------------------------
 
-void BarrierDrag::OnCreated() { rectTransform = gameObject(); }
-
 void BarrierDrag::OnTouch(const engine::PointerEvent&) {
   if (!is_dragable) return;
   if (engine::GameObject* holder = gameObject()->Parent()) holder->SetAsLastSibling();
-}
-
-void BarrierDrag::OnDrag(const engine::PointerEvent& e) {
-  if (is_dragable) DragBy(rectTransform.Get(), canvas.Get(), gameObject(), e);
 }
 
 void BarrierDrag::OnLift(const engine::PointerEvent&) {

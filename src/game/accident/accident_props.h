@@ -28,6 +28,32 @@ class KidAccident;
 AccidentController* PickController(const engine::Ref<GirlAccident>& girl, const engine::Ref<CarAccident>& car,
                                    const engine::Ref<KidAccident>& kid);
 
+// What the dragged props share: they follow the finger over the canvas while
+// they may be dragged.
+class AccidentPropDrag : public engine::Component {
+ public:
+  engine::Ref<engine::Canvas> canvas;
+  engine::Ref<engine::GameObject> rectTransform;
+
+  bool WantsPointerEvents() const override { return true; }
+  void OnCreated() override;
+  void OnDrag(const engine::PointerEvent& e) override;
+
+ protected:
+  // The prop's own draggable flag, under the name its scene stores.
+  virtual bool Draggable() const = 0;
+};
+
+// A dragged prop that goes back to where it was picked up when let go away
+// from its target.
+class ReturningPropDrag : public AccidentPropDrag {
+ public:
+  engine::Vec3 prevPos;
+
+  void OnTouch(const engine::PointerEvent&) override;
+  void OnLift(const engine::PointerEvent&) override;
+};
+
 // On the accident car: its trigger area meets "TriggerForBrake", then
 // "TriggerForCollision", both on the road.
 class GirlAccidentCarTrigger : public engine::Component {
@@ -44,70 +70,58 @@ class GirlAccidentCarTrigger : public engine::Component {
 
 // On each car the child clears away: "Car" onto "CarAccidentPos2", and in the
 // car accident "Car2" onto "Car2UpPos".
-class SmashedCarDrag : public engine::Component {
+class SmashedCarDrag : public ReturningPropDrag {
   AC_COMPONENT(SmashedCarDrag)
 
  public:
   engine::Ref<GirlAccident> _girlAccident;
   engine::Ref<CarAccident> _carAccident;
   engine::Ref<KidAccident> _kidAccident;
-  engine::Ref<engine::Canvas> canvas;
-  engine::Ref<engine::GameObject> rectTransform;
   bool is_dragable = false;
-  engine::Vec3 prevPos;
 
-  bool WantsPointerEvents() const override { return true; }
-  void OnCreated() override;
-  void OnTouch(const engine::PointerEvent&) override;
-  void OnDrag(const engine::PointerEvent& e) override;
-  void OnLift(const engine::PointerEvent&) override;
   void OnOverlapBegin(engine::TriggerArea& other) override;
   void DescribeFields(engine::Fields& f) override;
+
+ protected:
+  bool Draggable() const override { return is_dragable; }
 };
 
 // On the draggable patient: first to the safe spot "DragablePatientPos",
 // later onto the ambulance's stretcher "Strecher".
-class DragableGirlPatient : public engine::Component {
+class DragableGirlPatient : public ReturningPropDrag {
   AC_COMPONENT(DragableGirlPatient)
 
  public:
   engine::Ref<GirlAccident> _script;
   engine::Ref<CarAccident> _CarAccident;
   engine::Ref<KidAccident> _kidAccident;
-  engine::Ref<engine::Canvas> canvas;
-  engine::Ref<engine::GameObject> rectTransform;
   bool isDragable = false;
-  engine::Vec3 prevPos;
 
-  bool WantsPointerEvents() const override { return true; }
-  void OnCreated() override;
-  void OnTouch(const engine::PointerEvent&) override;
-  void OnDrag(const engine::PointerEvent& e) override;
-  void OnLift(const engine::PointerEvent&) override;
   void OnOverlapBegin(engine::TriggerArea& other) override;
   void DescribeFields(engine::Fields& f) override;
+
+ protected:
+  bool Draggable() const override { return isDragable; }
 };
 
 // On each barrier, the first child of its holder: dropped on "Barriers" it
 // flies into the place of the barrier in play and turns to stand as it does.
-class BarrierDrag : public engine::Component {
+class BarrierDrag : public AccidentPropDrag {
   AC_COMPONENT(BarrierDrag)
 
  public:
   engine::Ref<GirlAccident> _script;
   engine::Ref<CarAccident> _CarAccident;
   engine::Ref<KidAccident> _kidAccident;
-  engine::Ref<engine::Canvas> canvas;
-  engine::Ref<engine::GameObject> rectTransform;
   bool is_dragable = true;
 
-  bool WantsPointerEvents() const override { return true; }
-  void OnCreated() override;
   void OnTouch(const engine::PointerEvent&) override;
-  void OnDrag(const engine::PointerEvent& e) override;
   void OnLift(const engine::PointerEvent&) override;
   void OnOverlapBegin(engine::TriggerArea& other) override;
   void DescribeFields(engine::Fields& f) override;
+
+ protected:
+  bool Draggable() const override { return is_dragable; }
 };
 
 }  // namespace game
