@@ -1,37 +1,12 @@
 #pragma once
-// The girl's cotton bud: rubbed over a cut where a shard was, it wipes the
-// cut clean a little on every physics step, its tip slowly turning red. It
-// stays in the child's hand from the first cut to the second, and swings
-// away off the screen once both are clean.
-#include "engine/ui_image.h"
-#include "game/hospital/girl_room_tool.h"
+// The girl's cotton bud, as the kid's: two cuts under the shards.
+#include "game/hospital/cotton_bud_tool.h"
+#include "game/hospital/girl_hospital.h"
 
 namespace game {
 
-class CottonBudDrag : public GirlRoomTool {
+class CottonBudDrag : public CottonBudTool<GirlHospital> {
   AC_COMPONENT(CottonBudDrag)
-
- public:
-  CottonBudDrag();
-
-  engine::Ref<engine::Image> redCotton;
-
-  // Alpha taken off a cut per physics step, and added to the red tip.
-  static constexpr float kWipeStep = 0.01f;
-  static constexpr float kRedStep = 0.005f;
-  // A cut counts as clean once its alpha is at most this.
-  static constexpr float kCleanAlpha = 0.1f;
-  static constexpr int kWounds = 2;
-
- protected:
-  void DescribeToolFields(engine::Fields& f) override { f.Add("redCotton", redCotton); }
-  void Touched() override;
-  void AnyLift() override;
-  void Overlapping(engine::TriggerArea& area) override;
-
- private:
-  void WoundIsClean(engine::GameObject& area, engine::Image& dirt);
-  bool done_ = false;
 };
 
 }  // namespace game
