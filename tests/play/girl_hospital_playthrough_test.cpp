@@ -264,9 +264,7 @@ TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {
   // Level complete: the reports, the first level's key, the vibration, the
   // dialog 2 s after the bandage landed, the poppers 1 s and 2.5 s after it.
   const std::string level = "Level_" + std::to_string(GetParam().selectedLevel + 1);
-  std::vector<std::string> progression;
-  for (const auto& e : services.gameAnalytics.events)
-    if (e["kind"] == "progression") progression.push_back(e["status"].get<std::string>() + " " + e["name"].get<std::string>());
+  const std::vector<std::string> progression = Progression();
   EXPECT_EQ(progression, (std::vector<std::string>{"start " + level + "_3Treatment", "complete Level_1",
                                                    "complete " + level + "_3Treatment"}));
   EXPECT_EQ(services.prefs.GetInt("Level_1_Played", 0), 1);

@@ -89,6 +89,39 @@ class HospitalFinger : public ::testing::TestWithParam<Run> {
     return times.empty() ? -1 : times.front();
   }
 
+  // "start Level_3_4Treatment" and the like, in the order reported.
+  std::vector<std::string> Progression() const {
+    std::vector<std::string> progression;
+    for (const auto& e : services.gameAnalytics.events)
+      if (e["kind"] == "progression")
+        progression.push_back(e["status"].template get<std::string>() + " " + e["name"].template get<std::string>());
+    return progression;
+  }
+  // The room switches to the car wash 2.5 s after its last step
+  // (`lastStepDone`): the switch's interstitial comes 1 s into the loading
+  // bar (`switchAdAt`) and the scene request when the bar is full, 3 s in.
+  // The level-complete burst goes off 0.5 s after the last step, the party
+  // poppers 1 s and 2.5 s after the switch.
+  void ExpectCarWashFollows(double lastStepDone, double switchAdAt) {
+    const double switchAt = lastStepDone + 2.5;
+    EXPECT_NEAR(switchAdAt - switchAt, 1.0, 1e-4);
+    const double requestAt = TimeOf("scene-request", "name", "CarWash");
+    ASSERT_GE(requestAt, 0) << "no request for the car wash";
+    EXPECT_NEAR(requestAt - switchAt, 3.0, 1e-4);
+    std::vector<double> bursts;
+    for (const auto& e : log.Events("particles")) {
+      const std::string object = e.value("object", "");
+      const bool big = object == "PartyPopperLeftBurst" || object == "PartyPopperRightBurst" || object == "ConfettiRain";
+      const double t = e["t"].template get<double>();
+      // A popper's partner in the other corner answers a frame later.
+      if (big && e.value("action", "") == "play" && (bursts.empty() || t - bursts.back() > 0.1)) bursts.push_back(t);
+    }
+    ASSERT_EQ(bursts.size(), 3u) << "the level-complete burst and the two party poppers";
+    EXPECT_NEAR(bursts[0] - lastStepDone, 0.5, 1e-4);
+    EXPECT_NEAR(bursts[1] - switchAt, 1.0, 1e-4);
+    EXPECT_NEAR(bursts[2] - switchAt, 2.5, 1e-4);
+  }
+
   engine::PointerInput& input() { return engine.template System<engine::PointerInput>(); }
   void PressAt(Vec2 at) {
     finger = at;

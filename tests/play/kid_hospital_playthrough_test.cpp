@@ -268,34 +268,14 @@ TEST_P(KidHospitalPlaythrough, TheWholeRoomByFinger) {
   EXPECT_NEAR(ads[0]["t"].get<double>() - TimeOf("treatment", "step", "CreamCompleted"), 0.8, 1e-4);
 
   // Level complete: the reports, the room's key, the vibration, the way on.
-  std::vector<std::string> progression;
-  for (const auto& e : services.gameAnalytics.events)
-    if (e["kind"] == "progression") progression.push_back(e["status"].get<std::string>() + " " + e["name"].get<std::string>());
+  const std::vector<std::string> progression = Progression();
   // The car wash the room switches to reports its own start.
   EXPECT_EQ(progression, (std::vector<std::string>{"start Level_2_3Treatment", "complete Level_2_3Treatment",
                                                    "start Level_2_4Wash"}));
   EXPECT_EQ(services.prefs.GetInt("Level_2_Played", 0), 1);
   EXPECT_EQ(services.device.vibrations, GetParam().vibrationsKey == 0 ? 1 : 0);
 
-  // SwitchScene("CarWash", true) 2.5 s after the medicine: its interstitial
-  // 1 s into the loading bar, the scene request when the bar is full, and the
-  // party poppers 1 s and 2.5 s after the switch.
-  const double switchAt = medicineDone + 2.5;
-  EXPECT_NEAR(ads[1]["t"].get<double>() - switchAt, 1.0, 1e-4);
-  const double requestAt = TimeOf("scene-request", "name", "CarWash");
-  ASSERT_GE(requestAt, 0) << "no request for the car wash";
-  EXPECT_NEAR(requestAt - switchAt, 3.0, 1e-4);
-  std::vector<double> bursts;
-  for (const auto& e : log.Events("particles")) {
-    const std::string object = e.value("object", "");
-    const bool big = object == "PartyPopperLeftBurst" || object == "PartyPopperRightBurst" || object == "ConfettiRain";
-    const double t = e["t"].get<double>();
-    if (big && e.value("action", "") == "play" && (bursts.empty() || t - bursts.back() > 0.1)) bursts.push_back(t);
-  }
-  ASSERT_EQ(bursts.size(), 3u) << "the level-complete burst and the two party poppers";
-  EXPECT_NEAR(bursts[0] - medicineDone, 0.5, 1e-4);
-  EXPECT_NEAR(bursts[1] - switchAt, 1.0, 1e-4);
-  EXPECT_NEAR(bursts[2] - switchAt, 2.5, 1e-4);
+  ExpectCarWashFollows(medicineDone, ads[1]["t"].get<double>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, KidHospitalPlaythrough,
