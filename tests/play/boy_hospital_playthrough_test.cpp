@@ -77,17 +77,9 @@ TEST_P(BoyHospitalPlaythrough, TheWholeRoomByFinger) {
   EXPECT_EQ(room->CurrentFace(), kSad);
 
   // --- 1. Injection, first let go half way, then into the arm.
+  LetTheInjectionGoHalfWay(kSad);
+  if (HasFatalFailure()) return;
   GameObject* injection = room->injection.Get();
-  ASSERT_TRUE(Offered(injection));
-  EXPECT_TRUE(room->injectionDragInd->activeSelf());
-  PressOn(injection);
-  EXPECT_TRUE(room->injectionPointInd->activeSelf());
-  EXPECT_FALSE(room->injectionDragInd->activeSelf());
-  SlideTo((finger + engine::ScreenPointOf(room->injectionPoint.Get())) * 0.5f);
-  Lift();
-  EXPECT_EQ(room->CurrentFace(), kSad);
-  EXPECT_TRUE(room->injectionDragInd->activeSelf());
-  EXPECT_EQ(injection->anchoredPosition(), (Vec2{0, 0}));
   Treat(injection, room->injectionPoint.Get());
   EXPECT_EQ(room->CurrentFace(), kSad);
   ASSERT_TRUE(Until([&] { return Completed("InjectionCompleted"); }));

@@ -146,11 +146,28 @@ class HospitalFinger : public ::testing::TestWithParam<Run> {
     Lift();
   }
   // The room has offered `tool`: its tray has settled and it invites the drag.
-  bool Offered(GameObject* tool) {
+  virtual bool Offered(GameObject* tool) {
     return Until([tool] {
       auto* hint = tool->template GetComponent<engine::HintAnimation>();
       return tool->activeInHierarchy() && hint && hint->isOn();
     });
+  }
+
+  // The injection picked up and let go half way to the arm: it shows the
+  // point indicator while held, and goes back to its tray with the drag
+  // indicator and the `sad` face again.
+  void LetTheInjectionGoHalfWay(const std::string& sad) {
+    GameObject* injection = room->injection.Get();
+    ASSERT_TRUE(Offered(injection));
+    EXPECT_TRUE(room->injectionDragInd->activeSelf());
+    PressOn(injection);
+    EXPECT_TRUE(room->injectionPointInd->activeSelf());
+    EXPECT_FALSE(room->injectionDragInd->activeSelf());
+    SlideTo((finger + engine::ScreenPointOf(room->injectionPoint.Get())) * 0.5f);
+    Lift();
+    EXPECT_EQ(room->CurrentFace(), sad);
+    EXPECT_TRUE(room->injectionDragInd->activeSelf());
+    EXPECT_EQ(injection->anchoredPosition(), (Vec2{0, 0}));
   }
 
   game::ScopedServices services;

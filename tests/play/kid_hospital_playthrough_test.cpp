@@ -62,7 +62,7 @@ class KidHospitalPlaythrough : public HospitalFinger<game::KidHospital, Run> {
     }
   }
   // The room has offered `tool`: it is out, draggable and invites the drag.
-  bool Offered(GameObject* tool) {
+  bool Offered(GameObject* tool) override {
     return Until([tool] {
       auto* hint = tool->GetComponent<engine::HintAnimation>();
       auto* standard = tool->GetComponent<game::StandardTool>();
@@ -94,17 +94,9 @@ TEST_P(KidHospitalPlaythrough, TheWholeRoomByFinger) {
   EXPECT_EQ(room->boneCounter, -1);
 
   // --- 1. Injection, first let go half way, then into the arm.
+  LetTheInjectionGoHalfWay(kSad);
+  if (HasFatalFailure()) return;
   GameObject* injection = room->injection.Get();
-  ASSERT_TRUE(Offered(injection));
-  EXPECT_TRUE(room->injectionDragInd->activeSelf());
-  PressOn(injection);
-  EXPECT_TRUE(room->injectionPointInd->activeSelf());
-  EXPECT_FALSE(room->injectionDragInd->activeSelf());
-  SlideTo((finger + engine::ScreenPointOf(room->injectionPoint.Get())) * 0.5f);
-  Lift();
-  EXPECT_EQ(room->CurrentFace(), kSad);
-  EXPECT_TRUE(room->injectionDragInd->activeSelf());
-  EXPECT_EQ(injection->anchoredPosition(), (Vec2{0, 0}));
   Treat(injection, room->injectionPoint.Get());
   ASSERT_TRUE(Until([&] { return Completed("InjectionCompleted"); }));
 

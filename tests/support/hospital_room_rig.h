@@ -4,6 +4,7 @@
 // screen), a sound manager whose pool logs what plays, the room controller
 // with its face, and a finger acting through the engine's pointer input.
 // Each room's rig adds its own clips, tools and targets.
+#include <optional>
 #include <string>
 
 #include "engine/audio_clip.h"
@@ -21,6 +22,13 @@
 #include "support/engine_fixture.h"
 
 namespace testing_support {
+
+// The room's background under a stored "hasUnlockedNewRoom".
+struct DecorationCase {
+  const char* name;
+  std::optional<int> stored;  // "hasUnlockedNewRoom", or never written
+  bool alternative;
+};
 
 // A level ending: the stored vibrations key and level going in, the
 // vibrations and the analytics event name coming out.
@@ -107,6 +115,20 @@ class HospitalRoomRig : public EngineFixture {
     return n;
   }
   const std::string& Face() const { return room->CurrentFace(); }
+
+  // Two backgrounds, the first shown; once the room starts only a stored one
+  // shows the second instead.
+  void ExpectDecoration(const DecorationCase& c) {
+    if (c.stored) services.prefs.SetInt("hasUnlockedNewRoom", *c.stored);
+    GameObject* bg1 = canvasObject->CreateChild("BgSet1");
+    GameObject* bg2 = canvasObject->CreateChild("BgSet2");
+    bg2->SetActive(false);
+    room->bgSet1 = bg1;
+    room->bgSet2 = bg2;
+    Frames(1);
+    EXPECT_EQ(bg1->activeSelf(), !c.alternative);
+    EXPECT_EQ(bg2->activeSelf(), c.alternative);
+  }
 
   // Runs `lastStep` of the room under `c` and checks the ending: the room's
   // own stored key, the vibration, the level's start and complete events and

@@ -13,25 +13,11 @@ using boy_rig::Rig;
 
 class BoyHospitalTest : public Rig {};
 
-struct DecorationCase {
-  const char* name;
-  std::optional<int> stored;  // "hasUnlockedNewRoom", or never written
-  bool alternative;
-};
+using testing_support::DecorationCase;
 
 class BoyHospitalDecoration : public Rig, public ::testing::WithParamInterface<DecorationCase> {};
 
-TEST_P(BoyHospitalDecoration, OnlyAStoredOneShowsTheAlternativeRoom) {
-  if (GetParam().stored) services.prefs.SetInt("hasUnlockedNewRoom", *GetParam().stored);
-  engine::GameObject* bg1 = canvasObject->CreateChild("BgSet1");
-  engine::GameObject* bg2 = canvasObject->CreateChild("BgSet2");
-  bg2->SetActive(false);
-  room->bgSet1 = bg1;
-  room->bgSet2 = bg2;
-  Frames(1);
-  EXPECT_EQ(bg1->activeSelf(), !GetParam().alternative);
-  EXPECT_EQ(bg2->activeSelf(), GetParam().alternative);
-}
+TEST_P(BoyHospitalDecoration, OnlyAStoredOneShowsTheAlternativeRoom) { ExpectDecoration(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BoyHospitalDecoration,
                          ::testing::Values(DecorationCase{"One", 1, true}, DecorationCase{"Zero", 0, false},
