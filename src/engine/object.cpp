@@ -52,6 +52,7 @@ GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engi
 GameObject::~GameObject() {
   // Children and components go first, while their owner still exists.
   children_.clear();
+  if (!components_.empty()) ++componentListEdits_;
   components_.clear();
 }
 
@@ -278,6 +279,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  ++componentListEdits_;
   engine_->QueueCreated(raw);
 }
 

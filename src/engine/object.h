@@ -6,6 +6,7 @@
 // every handle to it reads null from that moment; the memory is freed at the
 // end of the frame. Never keep a raw pointer to another object across frames:
 // keep a Ref<T>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -185,6 +186,9 @@ class GameObject : public Tracked {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Counts, across all objects, every time a component list gained or lost an
+  // entry: a copy of some lists taken at one count still holds while it stays.
+  static uint64_t ComponentListEdits() { return componentListEdits_; }
 
   // Marks this object and everything below it; freed at the end of the frame.
   void Destroy();
@@ -207,6 +211,7 @@ class GameObject : public Tracked {
   bool activeSelf_ = true;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  static inline uint64_t componentListEdits_ = 0;
 };
 
 }  // namespace engine

@@ -13,15 +13,17 @@ void CallDestroyedHooks(GameObject& o) {
 }
 
 // Frees marked objects and components below `o` (o itself is live).
-void FreeBelow(GameObject& o, std::vector<std::unique_ptr<GameObject>>& children,
+// True when it freed a component.
+bool FreeBelow(GameObject& o, std::vector<std::unique_ptr<GameObject>>& children,
                std::vector<std::unique_ptr<Component>>& components) {
   for (auto& c : components)
     if (c->IsDestroyed()) c->OnDestroyed();
-  std::erase_if(components, [](const auto& c) { return c->IsDestroyed(); });
+  const bool freed = std::erase_if(components, [](const auto& c) { return c->IsDestroyed(); }) > 0;
   for (auto& k : children)
     if (k->IsDestroyed()) CallDestroyedHooks(*k);
   std::erase_if(children, [](const auto& k) { return k->IsDestroyed(); });
   (void)o;
+  return freed;
 }
 
 void Walk(const GameObject& o, const std::function<void(GameObject&)>& fn, bool includeInactive) {
@@ -80,7 +82,7 @@ void Scene::DestroyAll() {
 
 void Scene::FreeDestroyed() {
   std::function<void(GameObject&)> sweep = [&](GameObject& o) {
-    FreeBelow(o, o.children_, o.components_);
+    if (FreeBelow(o, o.children_, o.components_)) ++GameObject::componentListEdits_;
     for (auto& k : o.children_) sweep(*k);
   };
   for (auto& r : roots_)

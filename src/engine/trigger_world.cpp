@@ -112,6 +112,7 @@ void TriggerWorld::Register(TriggerArea* area) {
   areas_.push_back(area);
   ++liveCount_;
   orderDirty_ = true;
+  hearersDirty_ = true;
 }
 
 void TriggerWorld::Renumber() {
@@ -125,7 +126,7 @@ void TriggerWorld::Renumber() {
     }
   nextId_ = id;
   keys_.clear();
-  lastKeys_.clear();
+  keysMade_ = false;
   pairs_.clear();
   lastPairs_.clear();
   ++unregistered_;  // a delivery under way re-checks and finds the old numbers gone
@@ -140,10 +141,18 @@ void TriggerWorld::Unregister(TriggerArea* area) {
   ++unregistered_;
   holes_ = true;
   orderDirty_ = true;
+  hearersDirty_ = true;
 }
 
 bool TriggerWorld::Overlaps(const TriggerArea* a, const TriggerArea* b) const {
   if (!a || !b || a == b) return false;
+  if (!keysMade_) {
+    // Slots run in registration order, so the keys come out sorted.
+    keys_.resize(pairs_.size());
+    for (size_t p = 0; p < pairs_.size(); ++p)
+      keys_[p] = (uint64_t{ids_[pairs_[p].low]} << 32) | ids_[pairs_[p].high];
+    keysMade_ = true;
+  }
   return std::binary_search(keys_.begin(), keys_.end(), PairKey(a->id_, b->id_));
 }
 
@@ -154,22 +163,22 @@ void TriggerWorld::Step() {
     Log::Line("TriggerWorld: a step was asked for while overlaps were being delivered; ignored");
     return;
   }
-  std::swap(keys_, lastKeys_);
   std::swap(pairs_, lastPairs_);
+  keysMade_ = false;
   Compact();
   ComputeBoxes();
   SortByMinX();
-  kept_.clear();
-  keptKeys_.clear();
+  ListHearers();
   found_.clear();
   // Carrying pairs over pays while few areas move; a dragged tool among
   // still targets is the usual case.
-  if (movedSlots_.size() * 4 >= areas_.size())
-    SweepAll();
-  else
+  const bool carry = movedSlots_.size() * 4 < areas_.size();
+  if (carry)
     UpdateMoved();
+  else
+    SweepAll();
   SortFound();
-  MergePairs();
+  MergePairs(carry);
   delivering_ = true;
   Deliver();
   delivering_ = false;
@@ -344,25 +353,6 @@ void TriggerWorld::SweepAll() {
 }
 
 void TriggerWorld::UpdateMoved() {
-  // Last step's pairs by last step's slots; closing holes only shifts slots
-  // down, so the carried pairs keep their order.
-  kept_.resize(lastPairs_.size());
-  keptKeys_.resize(lastPairs_.size());
-  size_t kept = 0;
-  for (size_t p = 0; p < lastPairs_.size(); ++p) {
-    uint32_t low = lastPairs_[p].low, high = lastPairs_[p].high;
-    if (!remap_.empty()) {
-      low = remap_[low];
-      high = remap_[high];
-      if (low == kGone || high == kGone) continue;
-    }
-    kept_[kept] = {low, high};
-    keptKeys_[kept] = lastKeys_[p];
-    kept += !(moved_[low] | moved_[high]);
-  }
-  kept_.resize(kept);
-  keptKeys_.resize(kept);
-
   const size_t n = sortedMinX_.size();
   const float *minX = sortedMinX_.data(), *maxX = sortedMaxX_.data();
   const float *minY = sortedMinY_.data(), *maxY = sortedMaxY_.data();
@@ -421,32 +411,70 @@ void TriggerWorld::SortFound() {
   found_.swap(pairs_);
 }
 
-void TriggerWorld::MergePairs() {
-  // Slots run in registration order, so pairs sorted by slots run by key.
-  // Carried-over and fresh pairs never share an area that moved, so the two
-  // runs are disjoint; a carried pair continues, a fresh one is new unless
-  // last step had it too (a moved area still on the same partner).
-  const size_t total = kept_.size() + found_.size();
-  pairs_.resize(total);
-  keys_.resize(total);
-  isNew_.resize(total);
-  size_t out = 0, k = 0, last = 0;
-  const auto carryBelow = [&](uint64_t key) {
-    for (; k < kept_.size() && keptKeys_[k] < key; ++k, ++out) {
-      pairs_[out] = kept_[k];
-      keys_[out] = keptKeys_[k];
-      isNew_[out] = 0;
+void TriggerWorld::MergePairs(bool carry) {
+  // Slots run in registration order, so pairs sorted by slots run by key, and
+  // closing holes only shifts slots down, so last step's pairs keep their
+  // order too. One walk over both: a fresh pair is new unless last step had
+  // it (a moved area still on the same partner); last step's pair of two
+  // areas that stayed put is carried over, since nothing tested it again.
+  const size_t lastCount = lastPairs_.size(), foundCount = found_.size();
+  pairs_.resize(lastCount + foundCount);
+  isNew_.resize(lastCount + foundCount);
+  Pair* out = pairs_.data();
+  uint8_t* isNew = isNew_.data();
+  const Pair* fresh = found_.data();
+  const Pair* freshEnd = fresh + foundCount;
+  const bool remapped = !remap_.empty();
+  for (size_t p = 0; p < lastCount; ++p) {
+    Pair last = lastPairs_[p];
+    if (remapped) {
+      last = {remap_[last.low], remap_[last.high]};
+      if (last.low == kGone || last.high == kGone) continue;
     }
-  };
-  for (const Pair& pr : found_) {
-    const uint64_t key = (uint64_t{ids_[pr.low]} << 32) | ids_[pr.high];
-    carryBelow(key);
-    while (last < lastKeys_.size() && lastKeys_[last] < key) ++last;
-    pairs_[out] = pr;
-    keys_[out] = key;
-    isNew_[out++] = !(last < lastKeys_.size() && lastKeys_[last] == key);
+    const uint64_t key = Packed(last);
+    for (; fresh != freshEnd && Packed(*fresh) < key; ++fresh) {
+      *out++ = *fresh;
+      *isNew++ = 1;
+    }
+    if (fresh != freshEnd && Packed(*fresh) == key) {
+      *out++ = *fresh++;
+      *isNew++ = 0;
+    } else if (carry && !(moved_[last.low] | moved_[last.high])) {
+      *out++ = last;
+      *isNew++ = 0;
+    }
   }
-  carryBelow(std::numeric_limits<uint64_t>::max());
+  for (; fresh != freshEnd; ++fresh) {
+    *out++ = *fresh;
+    *isNew++ = 1;
+  }
+  const size_t total = static_cast<size_t>(out - pairs_.data());
+  pairs_.resize(total);
+  isNew_.resize(total);
+}
+
+void TriggerWorld::ListHearers() {
+  const uint64_t edits = GameObject::ComponentListEdits();
+  if (!hearersDirty_ && hearersAtEdits_ == edits) return;
+  hearersDirty_ = false;
+  hearersAtEdits_ = edits;
+  const size_t n = areas_.size();
+  hearerRuns_.resize(n);
+  listSize_.resize(n);
+  hearers_.clear();
+  hearerIndex_.clear();
+  for (size_t i = 0; i < n; ++i) {
+    const TriggerArea* area = areas_[i];
+    const auto& components = area->gameObject()->Components();
+    const auto first = static_cast<uint32_t>(hearers_.size());
+    for (size_t c = 0; c < components.size(); ++c)
+      if (components[c].get() != area) {
+        hearers_.push_back(components[c].get());
+        hearerIndex_.push_back(static_cast<uint32_t>(c));
+      }
+    hearerRuns_[i] = {first, static_cast<uint32_t>(hearers_.size()) - first};
+    listSize_[i] = static_cast<uint32_t>(components.size());
+  }
 }
 
 bool TriggerWorld::CheckLive(uint32_t a, uint32_t b) const {
@@ -460,31 +488,63 @@ bool TriggerWorld::CheckLive(uint32_t a, uint32_t b) const {
 void TriggerWorld::Deliver() {
   const size_t pairCount = pairs_.size();
   for (size_t p = 0; p < pairCount; ++p) {
+    const Pair pair = pairs_[p];
     const bool begin = isNew_[p] != 0;
-    for (int side = 0; side < 2; ++side) {
-      const uint32_t self = side ? pairs_[p].high : pairs_[p].low;
-      const uint32_t other = side ? pairs_[p].low : pairs_[p].high;
-      if (!StillLive(self, other)) continue;
-      const TriggerArea* own = listeners_[self].area;
-      TriggerArea& theirs = *listeners_[other].area;
-      const auto& components = *listeners_[self].components;
-      // Components added by a call here wait for the next step.
-      size_t count = components.size();
-      for (size_t c = 0; c < count; ++c) {
-        Component* component = components[c].get();
-        // A registered area's object is active in the tree, so the component's
-        // own flag is all that is left to ask. The area itself has nothing to hear.
-        if (component == own || !component->enabled() || component->IsDestroyed()) continue;
-        if (begin)
-          component->OnOverlapBegin(theirs);
-        else
-          component->OnOverlapStay(theirs);
-        // The call may have switched either area off, or destroyed it, or even
-        // freed components (a scene loaded at once).
-        if (!StillLive(self, other)) break;
-        count = std::min(count, components.size());
-      }
+    DeliverSide(pair.low, pair.high, begin);
+    DeliverSide(pair.high, pair.low, begin);
+  }
+}
+
+void TriggerWorld::DeliverSide(uint32_t self, uint32_t other, bool begin) {
+  // The hearers listed at the start hold while no component list changed;
+  // after a change the rest of the step reads the lists as they stand.
+  if (!Quiet()) {
+    if (!StillLive(self, other)) return;
+    if (GameObject::ComponentListEdits() != hearersAtEdits_) {
+      DeliverFromList(self, other, begin, 0, listeners_[self].components->size());
+      return;
     }
+  }
+  // Areas registered by a call here go to the end: the slots stand.
+  TriggerArea& theirs = *areas_[other];
+  const HearerRun run = hearerRuns_[self];
+  const uint32_t end = run.first + run.count;
+  for (uint32_t h = run.first; h < end; ++h) {
+    Component* component = hearers_[h];
+    // A registered area's object is active in the tree, so the component's
+    // own flag is all that is left to ask.
+    if (!component->enabled() || component->IsDestroyed()) continue;
+    if (begin)
+      component->OnOverlapBegin(theirs);
+    else
+      component->OnOverlapStay(theirs);
+    if (Quiet()) continue;
+    // The call may have switched either area off, or destroyed it, or even
+    // freed components (a scene loaded at once).
+    if (!StillLive(self, other)) return;
+    if (GameObject::ComponentListEdits() != hearersAtEdits_) {
+      DeliverFromList(self, other, begin, hearerIndex_[h] + 1,
+                      std::min<size_t>(listSize_[self], listeners_[self].components->size()));
+      return;
+    }
+  }
+}
+
+void TriggerWorld::DeliverFromList(uint32_t self, uint32_t other, bool begin, size_t first, size_t count) {
+  const TriggerArea* own = listeners_[self].area;
+  TriggerArea& theirs = *listeners_[other].area;
+  const auto& components = *listeners_[self].components;
+  // Components added by a call here wait for the next pair.
+  for (size_t c = first; c < count; ++c) {
+    Component* component = components[c].get();
+    // The area itself has nothing to hear.
+    if (component == own || !component->enabled() || component->IsDestroyed()) continue;
+    if (begin)
+      component->OnOverlapBegin(theirs);
+    else
+      component->OnOverlapStay(theirs);
+    if (!StillLive(self, other)) break;
+    count = std::min(count, components.size());
   }
 }
 

@@ -48,7 +48,7 @@ class TriggerWorld : public FrameSystem {
   // Areas that currently take part (enabled and active).
   size_t AreaCount() const { return liveCount_; }
   // Pairs found by the last step.
-  size_t PairCount() const { return keys_.size(); }
+  size_t PairCount() const { return pairs_.size(); }
 
  private:
   friend class TriggerArea;
@@ -61,13 +61,26 @@ class TriggerWorld : public FrameSystem {
   void SortByMinX();
   // The whole sweep, for the first step and when many areas moved.
   void SweepAll();
-  // Last step's pairs of areas that stayed put, plus fresh tests of the
-  // areas that moved or are new.
+  // Fresh tests of the areas that moved or are new; MergePairs carries over
+  // last step's pairs of the areas that stayed put.
   void UpdateMoved();
   bool Meet(uint32_t a, uint32_t b) const;
   void SortFound();
-  void MergePairs();
+  void MergePairs(bool carry);
+  // Which components of each area's object hear its overlaps, as the lists
+  // stand at the start of the step.
+  void ListHearers();
   void Deliver();
+  void DeliverSide(uint32_t self, uint32_t other, bool begin);
+  // Nothing was unregistered and no component list changed since the step
+  // began: what the step listed still holds.
+  bool Quiet() const {
+    return unregistered_ == unregisteredAtStep_ && GameObject::ComponentListEdits() == hearersAtEdits_;
+  }
+  // The way of delivery that reads the object's list as it stands, for the
+  // rest of a step in which some component list changed; from the list's
+  // `first` entry on, up to `count` entries.
+  void DeliverFromList(uint32_t self, uint32_t other, bool begin, size_t first, size_t count);
   // Whether both areas of a delivery are still registered under the numbers
   // the step saw. Every way an area stops counting (disabled, its object
   // hidden or destroyed, its component destroyed) unregisters it first, so
@@ -85,6 +98,11 @@ class TriggerWorld : public FrameSystem {
 
   struct Pair {
     uint32_t low, high;  // slots, low < high, so also by registration number
+  };
+  static uint64_t Packed(Pair p) { return (uint64_t{p.low} << 32) | p.high; }
+  // Where an area's hearers are in hearers_.
+  struct HearerRun {
+    uint32_t first, count;
   };
   struct Bounds {
     float minX, maxX, minY, maxY;
@@ -132,17 +150,24 @@ class TriggerWorld : public FrameSystem {
   std::vector<float> sortedMinX_, sortedMaxX_, sortedMinY_, sortedMaxY_;
   std::vector<uint32_t> candidates_;
 
-  std::vector<Pair> kept_;   // carried-over pairs, sorted
-  std::vector<uint64_t> keptKeys_;
   std::vector<Pair> found_;  // freshly found pairs
   std::vector<uint32_t> bucketStart_;
   std::vector<Pair> pairs_;      // this step's pairs, sorted
   std::vector<Pair> lastPairs_;  // the step before, by its slots
   static constexpr uint32_t kGone = 0xFFFFFFFFu;
   std::vector<uint32_t> remap_;     // last step's slot to this step's, or kGone; empty: unchanged
-  std::vector<uint64_t> keys_;      // this step's keys: lower registration number in the high half
-  std::vector<uint64_t> lastKeys_;  // the step before
-  std::vector<uint8_t> isNew_;      // per pair: not in lastKeys_
+  std::vector<uint8_t> isNew_;      // per pair: not among last step's pairs
+  // This step's pairs by registration numbers (the lower in the high half),
+  // made only when asked for.
+  mutable std::vector<uint64_t> keys_;
+  mutable bool keysMade_ = false;
+
+  std::vector<HearerRun> hearerRuns_;  // by slot
+  std::vector<uint32_t> listSize_;     // by slot: the object's whole list then, the area included
+  std::vector<Component*> hearers_;
+  std::vector<uint32_t> hearerIndex_;  // each hearer's place in its object's list
+  bool hearersDirty_ = true;           // the areas changed since they were listed
+  uint64_t hearersAtEdits_ = 0;        // GameObject::ComponentListEdits() then
   bool delivering_ = false;
 };
 
