@@ -37,7 +37,17 @@ bool Contains(const GameObject& o, Vec2 world) {
 
 }  // namespace
 
-void PointerInput::SetScreenSize(float width, float height) { engine_.System<Screen>().SetSize(width, height); }
+void PointerInput::SetScreenSize(float width, float height) {
+  // A drag moves by pixels, and on a screen of another shape the same pixels
+  // are other canvas units: a held tool would drift away from the finger. It
+  // is first brought back to where the finger holds it.
+  GameObject* held = dragging_ ? Captured() : nullptr;
+  const Vec2 grip = held ? deliveredPos_ - ScreenPointOf(held) : Vec2{};
+  engine_.System<Screen>().SetSize(width, height);
+  if (!held || !Finite(grip)) return;
+  const Vec2 at = ScreenPointOf(held);
+  if (Finite(at)) Deliver(&Component::OnDrag, EventAt(deliveredPos_, deliveredPos_ - grip - at));
+}
 
 bool PointerInput::Accept(const char* what, int pointerId, float x, float y) {
   if (std::isfinite(x) && std::isfinite(y)) return true;

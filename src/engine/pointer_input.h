@@ -36,7 +36,8 @@ class PointerInput : public FrameSystem {
   // Focus lost: the held finger ends its drag and lifts, without a click.
   void Cancel();
 
-  // Forwards to the engine's Screen, which the canvases share.
+  // Forwards to the engine's Screen, which the canvases share. A tool being
+  // dragged gets one drag that puts it back under the finger.
   void SetScreenSize(float width, float height);
 
   // Pixels from the press before a drag begins.

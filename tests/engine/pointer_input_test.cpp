@@ -235,6 +235,39 @@ TEST_F(PointerInputTest, AHundredPixelsAtScaleFactorTwoMoveAToolFiftyUnitsAndKee
   EXPECT_NEAR(now.y, start.y - 100, 1e-2);
 }
 
+TEST_F(PointerInputTest, AToolHeldWhileTheScreenChangesShapeStaysUnderTheFinger) {
+  // Pixels mean other canvas units on the new screen; the tool must not
+  // drift away from the finger, neither at once nor on the moves after.
+  struct Case {
+    Vec2 to;
+  };
+  for (const Case& c : {Case{{1024, 768}}, Case{{2340, 1080}}, Case{{3840, 2160}}}) {
+    SCOPED_TRACE(std::to_string(c.to.x) + "x" + std::to_string(c.to.y));
+    input().SetScreenSize(1920, 1080);
+    GameObject* tool = Box("Tool", {0, 0}, {100, 100});
+    tool->AddComponent<DragTool>();
+    const Vec2 start = engine::ScreenPointOf(tool);
+    const Vec2 grip{20, 10};  // the finger holds the tool off its centre
+    Press(start + grip);
+    MoveTo(start + grip + Vec2{200, 0});
+    input().SetScreenSize(c.to.x, c.to.y);
+    Frames(1);
+    EXPECT_TRUE(input().IsDragging());
+    const Vec2 finger = start + grip + Vec2{200, 0};
+    Vec2 at = engine::ScreenPointOf(tool);
+    EXPECT_NEAR(finger.x - at.x, grip.x, 0.05f);
+    EXPECT_NEAR(finger.y - at.y, grip.y, 0.05f);
+    MoveTo(finger + Vec2{-50, 40});
+    at = engine::ScreenPointOf(tool);
+    EXPECT_NEAR(finger.x - 50 - at.x, grip.x, 0.05f);
+    EXPECT_NEAR(finger.y + 40 - at.y, grip.y, 0.05f);
+    Release(finger + Vec2{-50, 40});
+    EXPECT_FALSE(input().IsHeld());
+    tool->Destroy();
+    Frames(1);
+  }
+}
+
 TEST_F(PointerInputTest, ADragBeginsOnlyPastTenPixelsFromThePress) {
   struct Case {
     Vec2 by;
