@@ -180,6 +180,8 @@ class Display {
       return false;
     }
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, assets, kFontPath);
+    // Only pictures are drawn here, each frame on its own.
+    renderer_->SetOneFrameAtATime(true);
     return true;
   }
 

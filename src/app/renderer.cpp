@@ -79,6 +79,14 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, Vec2 origin) {
   // What lies under an opaque picture covering the whole game area (a scene
   // under its loading screen) is neither drawn nor kept in the cache.
   const size_t first = FirstVisible(items, gameArea_);
+  const auto drawsPicture = [](const DrawItem& d) {
+    return d.kind == DrawItem::Kind::Sprite || d.kind == DrawItem::Kind::Particle;
+  };
+  if (oneFrameAtATime_) {
+    lastUse_.clear();
+    for (size_t i = first; i < items.size(); ++i)
+      if (drawsPicture(items[i])) lastUse_[items[i].sprite] = i;
+  }
   for (size_t i = first; i < items.size(); ++i) {
     const DrawItem& d = items[i];
     switch (d.kind) {
@@ -98,6 +106,8 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, Vec2 origin) {
         if (d.paint) DrawTextured(PaintTexture(*d.paint), d, origin);
         break;
     }
+    // SDL finishes the draws queued with a texture before it frees it.
+    if (oneFrameAtATime_ && d.kind == DrawItem::Kind::Sprite && lastUse_[d.sprite] == i) sprites_.Forget(d.sprite);
   }
 }
 

@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/draw_list.h"
@@ -36,6 +38,11 @@ class Renderer {
   // The game area of what was drawn last, as a new RGBA surface (caller frees);
   // null on failure with SDL's error in `error`.
   SDL_Surface* ReadGameArea(const Viewport& viewport, std::string* error) const;
+
+  // Frames drawn each on its own, seconds apart (headless pictures): a
+  // picture's rasters go as soon as the frame has drawn it for the last time,
+  // so a frame holds little more than its largest picture at once.
+  void SetOneFrameAtATime(bool on) { oneFrameAtATime_ = on; }
 
   SpriteCache& sprites() { return sprites_; }
   TextCache& texts() { return texts_; }
@@ -70,6 +77,8 @@ class Renderer {
   // reused slot never shows the old one's pixels.
   std::map<std::pair<uint32_t, uint32_t>, PaintEntry> paint_;
   uint64_t frame_ = 0;
+  bool oneFrameAtATime_ = false;
+  std::unordered_map<std::string_view, size_t> lastUse_;  // item index of each picture's last draw
 };
 
 // The colour and alpha the next draws of `texture` are multiplied by.

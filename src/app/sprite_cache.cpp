@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "app/asset_paths.h"
@@ -115,6 +116,20 @@ void SpriteCache::Clear() {
   for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
   textures_.clear();
   bytes_ = 0;
+}
+
+void SpriteCache::Forget(const std::string& file) {
+  // Baked tints are named after the file and a '#'.
+  const std::string tinted = std::string(file).append(1, '#');
+  for (const std::string* name : {&file, &tinted}) {
+    auto it = textures_.lower_bound(Key{*name, std::numeric_limits<int>::min(), std::numeric_limits<int>::min()});
+    while (it != textures_.end() && (name == &file ? std::get<0>(it->first) == file
+                                                   : std::get<0>(it->first).starts_with(tinted))) {
+      bytes_ -= it->second.bytes;
+      SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    }
+  }
 }
 
 int SpriteCache::BucketWidth(engine::Vec2 pixels, float aspect) {

@@ -90,6 +90,8 @@ class SpriteCache {
   size_t rasterisations() const { return rasterisations_; }
   size_t size() const { return textures_.size(); }
   void Clear();
+  // Lets go of every raster of `file` (its sizes, turns and baked tints).
+  void Forget(const std::string& file);
 
  private:
   struct Source {
