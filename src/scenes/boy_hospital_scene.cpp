@@ -23,6 +23,7 @@
 #include "game/hospital/thermometer_boy.h"
 #include "game/interaction/generic_timer.h"
 #include "scenes/canvas.h"
+#include "scenes/hospital_room_parts.h"
 #include "scenes/sound_manager.h"
 #include "scenes/ui_chrome.h"
 #include "scenes/ui_layout.h"
@@ -34,6 +35,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+using namespace hospital_parts;
 
 // Layout in canvas units, from the middle of the 1920 x 1080 reference
 // screen, y up. The bed and everything on the boy keep inside +-900 x +-540,
@@ -54,22 +56,6 @@ constexpr Vec2 kForehead{-29, 150};
 constexpr Vec2 kLeftCheek{-125, 5};        // the dirt
 constexpr Vec2 kRightCheek{70, 5};         // the scratch
 
-// Tools lie in one tray near the right edge; only one is out at a time.
-constexpr float kHolderSide = 290;
-constexpr float kToolSide = 240;
-constexpr Vec2 kTrayFromRightEdge{-260, -60};
-// Target areas reach this much beyond their picture, so near is good enough.
-constexpr float kForgiving = 1.4f;
-// The canvas's units per world unit at the reference height: particle
-// settings are made for world units.
-constexpr float kCanvasUnit = 108.f;
-
-GameObject* Place(GameObject* parent, const std::string& name, Vec2 at, Vec2 size = {}) {
-  GameObject* o = parent->CreateChild(name);
-  o->SetAnchoredPosition(at);
-  o->size = size;
-  return o;
-}
 
 // A part of the room laid out at the reference screen, kept that far from the
 // bottom edge on every screen.
@@ -106,14 +92,6 @@ void FurnishAltRoom(GameObject* room) {
   Decoration(room, "Plant", "boy_room_alt_plant.svg", {-1, -1}, {250, 368}, {210, 365}, 0.7f);
 }
 
-engine::TriggerArea* AddTrigger(GameObject* o, Vec2 size, Vec2 offset = {}, float grow = 1.f) {
-  auto* area = o->AddComponent<engine::TriggerArea>();
-  area->sizeOverride = size;
-  area->offset = offset;
-  area->scale = {grow, grow};
-  return area;
-}
-
 // A target area: a trigger that the room opens when it offers the tool, and
 // the pulsing rings that show where the tool goes.
 GameObject* Target(GameObject* room, GameObject* indicators, const std::string& name, Vec2 at, Vec2 size,
@@ -132,14 +110,6 @@ GameObject* Target(GameObject* room, GameObject* indicators, const std::string& 
   return area;
 }
 
-// A tray at the right edge holding one tool; hidden until the room offers it.
-GameObject* Holder(GameObject* room, const std::string& name) {
-  GameObject* holder = Picture(room, name, "tool_holder.svg", {}, {kHolderSide, kHolderSide});
-  holder->AddComponent<EdgeAnchor>(Vec2{1, 0}, kTrayFromRightEdge);
-  holder->SetActive(false);
-  return holder;
-}
-
 // The tool itself: its picture takes the touch; its trigger sits where it
 // does its work (a needle tip, a cotton tip).
 template <class Tool>
@@ -155,32 +125,6 @@ Tool* MakeTool(GameObject* holder, const std::string& name, const std::string& s
   return tool;
 }
 
-// A point of a 512-unit tool picture (y down) as an offset from the tool's
-// centre in canvas units (y up), for a tool drawn `side` units wide.
-Vec2 PicturePoint(float x, float y, float side = kToolSide) {
-  const float k = side / 512.f;
-  return {(x - 256.f) * k, (256.f - y) * k};
-}
-
-engine::AnimationController* PlungerPush(GameObject* plunger) {
-  auto* anim = plunger->AddComponent<engine::AnimationController>();
-  // About 80 picture units along the needle, down and to the left.
-  const float reach = 80.f * kToolSide / 512.f * 0.71f;
-  anim->AddState({.name = "push",
-                  .motion =
-                      [reach](float t) {
-                        engine::PoseOffset off;
-                        const float k = std::min(t / 0.6f, 1.f);
-                        off.position = {-reach * k, -reach * k, 0};
-                        return off;
-                      },
-                  .loop = false,
-                  .duration = 0.6f});
-  anim->defaultState = "push";
-  anim->SetEnabled(false);
-  return anim;
-}
-
 // The gloved hand on the injection glides from the syringe towards the boy,
 // again and again, until the child picks the syringe up.
 GameObject* DragHand(GameObject* holder) {
@@ -191,33 +135,6 @@ GameObject* DragHand(GameObject* holder) {
                                      {.duration = 1.4f, .ease = engine::Ease::InOutQuad, .loops = -1});
   hand->SetActive(false);
   return hand;
-}
-
-engine::ParticleEffect* Burst(GameObject* parent, const std::string& name, engine::ParticleKind kind, Vec2 at,
-                              float angle) {
-  GameObject* o = Place(parent, name, at);
-  auto* effect = o->AddComponent<engine::ParticleEffect>(kind);
-  effect->settings.unit = kCanvasUnit;
-  effect->settings.angle = angle;
-  return effect;
-}
-
-// One popper in a bottom corner (side -1 left, +1 right), aimed up and inwards.
-PopperCone* Popper(GameObject* layer, float side) {
-  const std::string name = side < 0 ? "PartyPopperLeft" : "PartyPopperRight";
-  GameObject* cone = Picture(layer, name, "party_popper.svg", {}, {260, 260});
-  cone->AddComponent<EdgeAnchor>(Vec2{side, -1}, Vec2{-side * 170.f, 170.f});
-  // The picture bursts to its top right; the right one is its mirror image.
-  if (side > 0) cone->localScale.x = -1;
-  // Aimed in the cone's own space, which the mirror turns for the right one.
-  engine::ParticleEffect* burst = Burst(cone, name + "Burst", engine::ParticleKind::PartyPopper, {60, 60}, 60.f);
-  burst->settings.burstCount = 120;
-  burst->settings.sizeMin = 0.22f;
-  burst->settings.sizeMax = 0.34f;
-  burst->maxParticles = 300;
-  auto* popper = cone->AddComponent<PopperCone>();
-  popper->effect = burst;
-  return popper;
 }
 
 }  // namespace

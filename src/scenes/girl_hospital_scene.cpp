@@ -26,6 +26,7 @@
 #include "game/interaction/generic_timer.h"
 #include "scenes/boy_hospital_scene.h"
 #include "scenes/canvas.h"
+#include "scenes/hospital_room_parts.h"
 #include "scenes/rewarded_lock.h"
 #include "scenes/sound_manager.h"
 #include "scenes/ui_chrome.h"
@@ -38,6 +39,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+using namespace hospital_parts;
 
 // Layout in canvas units, from the middle of the 1920 x 1080 reference
 // screen, y up. The bed and everything on the girl keep inside +-900 x +-540,
@@ -58,25 +60,9 @@ constexpr Vec2 kChest{0, -232};
 constexpr Vec2 kRightCheek{72, 8};          // the scratch
 constexpr Vec2 kForehead{-10, 134};         // the cut under the fringe
 
-// Tools lie in one tray near the right edge; only one is out at a time.
-constexpr float kHolderSide = 290;
-constexpr float kToolSide = 240;
-constexpr Vec2 kTrayFromRightEdge{-260, -60};
-// Target areas reach this much beyond their picture, so near is good enough.
-constexpr float kForgiving = 1.4f;
-// The canvas's units per world unit at the reference height: particle
-// settings are made for world units.
-constexpr float kCanvasUnit = 108.f;
 // Bandage designs on the board: two free, the rest the bandage pack.
 constexpr int kDesigns = 6;
 constexpr int kFreeDesigns = 2;
-
-GameObject* Place(GameObject* parent, const std::string& name, Vec2 at, Vec2 size = {}) {
-  GameObject* o = parent->CreateChild(name);
-  o->SetAnchoredPosition(at);
-  o->size = size;
-  return o;
-}
 
 // A wall picture or a piece of furniture that keeps to its edge of the room
 // whatever the screen's shape: `anchor` as for EdgeAnchor, `offset` in canvas
@@ -107,14 +93,6 @@ void Furnish(GameObject* room, bool alt) {
   Decoration(room, "Plant", "girl_room_plant.svg", {1, -1}, {-120, 176}, {230, 420}, 0.65f);
 }
 
-engine::TriggerArea* AddTrigger(GameObject* o, Vec2 size, Vec2 offset = {}, float grow = 1.f) {
-  auto* area = o->AddComponent<engine::TriggerArea>();
-  area->sizeOverride = size;
-  area->offset = offset;
-  area->scale = {grow, grow};
-  return area;
-}
-
 GameObject* Rings(GameObject* indicators, const std::string& name, Vec2 at, float side = 170) {
   GameObject* ring = Picture(indicators, name, "indicator_point.svg", at, {side, side});
   ring->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
@@ -135,14 +113,6 @@ GameObject* Target(GameObject* parent, GameObject* indicators, const std::string
   AddTrigger(area, size, {}, kForgiving)->SetEnabled(false);
   area->AddComponent<game::GenRef>()->indicator = Rings(indicators, name + "Indicator", at);
   return area;
-}
-
-// A tray at the right edge holding one tool; hidden until the room offers it.
-GameObject* Holder(GameObject* room, const std::string& name) {
-  GameObject* holder = Picture(room, name, "tool_holder.svg", {}, {kHolderSide, kHolderSide});
-  holder->AddComponent<EdgeAnchor>(Vec2{1, 0}, kTrayFromRightEdge);
-  holder->SetActive(false);
-  return holder;
 }
 
 // The tool itself: its picture takes the touch; its trigger sits where it
@@ -174,32 +144,6 @@ void Forms(game::StandardTool* tool, const std::string& sprite, float side = kTo
   tool->deselectedForm = deselected;
 }
 
-// A point of a 512-unit tool picture (y down) as an offset from the tool's
-// centre in canvas units (y up), for a tool drawn `side` units wide.
-Vec2 PicturePoint(float x, float y, float side = kToolSide) {
-  const float k = side / 512.f;
-  return {(x - 256.f) * k, (256.f - y) * k};
-}
-
-engine::AnimationController* PlungerPush(GameObject* plunger) {
-  auto* anim = plunger->AddComponent<engine::AnimationController>();
-  // About 80 picture units along the needle, down and to the left.
-  const float reach = 80.f * kToolSide / 512.f * 0.71f;
-  anim->AddState({.name = "push",
-                  .motion =
-                      [reach](float t) {
-                        engine::PoseOffset off;
-                        const float k = std::min(t / 0.6f, 1.f);
-                        off.position = {-reach * k, -reach * k, 0};
-                        return off;
-                      },
-                  .loop = false,
-                  .duration = 0.6f});
-  anim->defaultState = "push";
-  anim->SetEnabled(false);
-  return anim;
-}
-
 // The bulb of the blood-pressure apparatus squeezes and swells while it pumps.
 void BulbPump(GameObject* bulb) {
   auto* anim = bulb->AddComponent<engine::AnimationController>();
@@ -227,31 +171,6 @@ GameObject* DragHand(GameObject* holder, const std::string& name) {
                                      {.duration = 1.4f, .ease = engine::Ease::InOutQuad, .loops = -1});
   hand->SetActive(false);
   return hand;
-}
-
-engine::ParticleEffect* Burst(GameObject* parent, const std::string& name, engine::ParticleKind kind, Vec2 at,
-                              float angle) {
-  GameObject* o = Place(parent, name, at);
-  auto* effect = o->AddComponent<engine::ParticleEffect>(kind);
-  effect->settings.unit = kCanvasUnit;
-  effect->settings.angle = angle;
-  return effect;
-}
-
-// One popper in a bottom corner (side -1 left, +1 right), aimed up and inwards.
-PopperCone* Popper(GameObject* layer, float side) {
-  const std::string name = side < 0 ? "PartyPopperLeft" : "PartyPopperRight";
-  GameObject* cone = Picture(layer, name, "party_popper.svg", {}, {260, 260});
-  cone->AddComponent<EdgeAnchor>(Vec2{side, -1}, Vec2{-side * 170.f, 170.f});
-  if (side > 0) cone->localScale.x = -1;
-  engine::ParticleEffect* burst = Burst(cone, name + "Burst", engine::ParticleKind::PartyPopper, {60, 60}, 60.f);
-  burst->settings.burstCount = 120;
-  burst->settings.sizeMin = 0.22f;
-  burst->settings.sizeMax = 0.34f;
-  burst->maxParticles = 300;
-  auto* popper = cone->AddComponent<PopperCone>();
-  popper->effect = burst;
-  return popper;
 }
 
 engine::Text* Label(GameObject* parent, const std::string& name, Vec2 at, Vec2 size, float fontSize, uint32_t rgb) {

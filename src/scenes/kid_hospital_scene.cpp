@@ -25,6 +25,7 @@
 #include "game/hospital/xray_drag_kid.h"
 #include "scenes/boy_hospital_scene.h"
 #include "scenes/canvas.h"
+#include "scenes/hospital_room_parts.h"
 #include "scenes/sound_manager.h"
 #include "scenes/ui_chrome.h"
 #include "scenes/ui_layout.h"
@@ -36,6 +37,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+using namespace hospital_parts;
 
 // Layout in canvas units, from the middle of the 1920 x 1080 reference
 // screen, y up. Everything the child must reach keeps inside +-900 x +-530,
@@ -59,15 +61,6 @@ const Vec2 kHurtShin = Body(250, 585);       // the x-ray, then the bandage
 constexpr Vec2 kMouth{0, 10};
 constexpr Vec2 kRightCheek{80, 46};  // the scratch
 
-// Tools lie in one tray near the right edge; only one is out at a time.
-constexpr float kHolderSide = 290;
-constexpr float kToolSide = 240;
-constexpr Vec2 kTrayFromRightEdge{-260, -60};
-// Target areas reach this much beyond their picture, so near is good enough.
-constexpr float kForgiving = 1.4f;
-// The canvas's units per world unit at the reference height: particle
-// settings are made for world units.
-constexpr float kCanvasUnit = 108.f;
 
 // The bone board. bone_cracked.svg is drawn in canvas units, 1000 x 300; the
 // three gaps, left to right, are its children 0, 1 and 2.
@@ -88,21 +81,6 @@ constexpr Vec2 kBoneTrayAt{620, -60};
 // The order the pieces come in: the middle first, then the ends.
 constexpr int kPieceOrder[] = {1, 0, 2};
 
-GameObject* Place(GameObject* parent, const std::string& name, Vec2 at, Vec2 size = {}) {
-  GameObject* o = parent->CreateChild(name);
-  o->SetAnchoredPosition(at);
-  o->size = size;
-  return o;
-}
-
-engine::TriggerArea* AddTrigger(GameObject* o, Vec2 size, Vec2 offset = {}, float grow = 1.f) {
-  auto* area = o->AddComponent<engine::TriggerArea>();
-  area->sizeOverride = size;
-  area->offset = offset;
-  area->scale = {grow, grow};
-  return area;
-}
-
 // A target area: a trigger that the room opens when it offers the tool, and
 // the pulsing rings that show where the tool goes.
 GameObject* Target(GameObject* parent, GameObject* indicators, const std::string& name, Vec2 at, Vec2 size,
@@ -122,14 +100,6 @@ GameObject* Target(GameObject* parent, GameObject* indicators, const std::string
   return area;
 }
 
-// A tray at the right edge holding one tool; hidden until the room offers it.
-GameObject* Holder(GameObject* room, const std::string& name) {
-  GameObject* holder = Picture(room, name, "tool_holder.svg", {}, {kHolderSide, kHolderSide});
-  holder->AddComponent<EdgeAnchor>(Vec2{1, 0}, kTrayFromRightEdge);
-  holder->SetActive(false);
-  return holder;
-}
-
 // The tool itself: its picture takes the touch; its trigger sits where it
 // does its work (a needle tip, the jaws, a cotton tip).
 template <class Tool>
@@ -145,32 +115,6 @@ Tool* MakeTool(GameObject* holder, const std::string& name, const std::string& s
   return tool;
 }
 
-// A point of a 512-unit tool picture (y down) as an offset from the tool's
-// centre in canvas units (y up), for a tool drawn `side` units wide.
-Vec2 PicturePoint(float x, float y, float side = kToolSide) {
-  const float k = side / 512.f;
-  return {(x - 256.f) * k, (256.f - y) * k};
-}
-
-engine::AnimationController* PlungerPush(GameObject* plunger) {
-  auto* anim = plunger->AddComponent<engine::AnimationController>();
-  // About 80 picture units along the needle, down and to the left.
-  const float reach = 80.f * kToolSide / 512.f * 0.71f;
-  anim->AddState({.name = "push",
-                  .motion =
-                      [reach](float t) {
-                        engine::PoseOffset off;
-                        const float k = std::min(t / 0.6f, 1.f);
-                        off.position = {-reach * k, -reach * k, 0};
-                        return off;
-                      },
-                  .loop = false,
-                  .duration = 0.6f});
-  anim->defaultState = "push";
-  anim->SetEnabled(false);
-  return anim;
-}
-
 // A gloved hand that glides from a tray towards where its tool goes, again
 // and again, until the child picks the tool up.
 GameObject* DragHand(GameObject* parent, const std::string& name, Vec2 at, float reach) {
@@ -181,32 +125,6 @@ GameObject* DragHand(GameObject* parent, const std::string& name, Vec2 at, float
                                      {.duration = 1.4f, .ease = engine::Ease::InOutQuad, .loops = -1});
   hand->SetActive(false);
   return hand;
-}
-
-engine::ParticleEffect* Burst(GameObject* parent, const std::string& name, engine::ParticleKind kind, Vec2 at,
-                              float angle) {
-  GameObject* o = Place(parent, name, at);
-  auto* effect = o->AddComponent<engine::ParticleEffect>(kind);
-  effect->settings.unit = kCanvasUnit;
-  effect->settings.angle = angle;
-  return effect;
-}
-
-// One popper in a bottom corner (side -1 left, +1 right), aimed up and inwards.
-PopperCone* Popper(GameObject* layer, float side) {
-  const std::string name = side < 0 ? "PartyPopperLeft" : "PartyPopperRight";
-  GameObject* cone = Picture(layer, name, "party_popper.svg", {}, {260, 260});
-  cone->AddComponent<EdgeAnchor>(Vec2{side, -1}, Vec2{-side * 170.f, 170.f});
-  // The picture bursts to its top right; the right one is its mirror image.
-  if (side > 0) cone->localScale.x = -1;
-  engine::ParticleEffect* burst = Burst(cone, name + "Burst", engine::ParticleKind::PartyPopper, {60, 60}, 60.f);
-  burst->settings.burstCount = 120;
-  burst->settings.sizeMin = 0.22f;
-  burst->settings.sizeMax = 0.34f;
-  burst->maxParticles = 300;
-  auto* popper = cone->AddComponent<PopperCone>();
-  popper->effect = burst;
-  return popper;
 }
 
 // --- The patient and the targets on the kid -----------------------------------------
