@@ -65,16 +65,6 @@ GameObject* OnTheFloor(GameObject* canvasRoot, const std::string& name, Vec2 at 
   return o;
 }
 
-// A piece of furniture or a wall picture that keeps to its edge of the room,
-// whatever the screen's shape: `anchor` as for EdgeAnchor, `offset` in canvas
-// units, `side` the picture's size (its own units, scaled by `scale`).
-void Decoration(GameObject* room, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 offset,
-                Vec2 side, float scale) {
-  GameObject* o = Picture(room, name, sprite, {}, side * scale);
-  o->GetComponent<engine::Image>()->raycastTarget = false;
-  o->AddComponent<EdgeAnchor>(anchor, offset);
-}
-
 // The two room sets: plain walls and floors with their furniture on top. The
 // window and the cabinet keep to the left, the monitor and the shelf to the
 // right wall between the pause button and the tool tray, the clock to the top.
@@ -125,18 +115,6 @@ Tool* MakeTool(GameObject* holder, const std::string& name, const std::string& s
   return tool;
 }
 
-// The gloved hand on the injection glides from the syringe towards the boy,
-// again and again, until the child picks the syringe up.
-GameObject* DragHand(GameObject* holder) {
-  const Vec2 fingertip = PicturePoint(165, 75, 200);
-  const Vec2 start{-fingertip.x + 10, -fingertip.y - 10};
-  GameObject* hand = Picture(holder, "InjectionDragIndicator", "indicator_drag_hand.svg", start, {200, 200});
-  hand->engine().tweens().LocalMoveX(hand, start.x - 320.f,
-                                     {.duration = 1.4f, .ease = engine::Ease::InOutQuad, .loops = -1});
-  hand->SetActive(false);
-  return hand;
-}
-
 }  // namespace
 
 // --- Party popper cones ---------------------------------------------------------------
@@ -172,15 +150,9 @@ void BuildBoyHospital(engine::Scene& scene) {
   auto* room = controller->AddComponent<game::BoyHospital>();
 
   // --- The room, back to front.
-  GameObject* bgSet1 = ScreenPanel(canvasRoot, "BgSet1", "bg_boy_room_default.svg");
-  bgSet1->GetComponent<engine::Image>()->raycastTarget = false;
-  GameObject* bgSet2 = ScreenPanel(canvasRoot, "BgSet2", "bg_boy_room_alt.svg");
-  bgSet2->GetComponent<engine::Image>()->raycastTarget = false;
-  bgSet2->SetActive(false);
+  const auto [bgSet1, bgSet2] = Backgrounds(canvasRoot, room, "bg_boy_room_default.svg", "bg_boy_room_alt.svg");
   FurnishDefaultRoom(bgSet1);
   FurnishAltRoom(bgSet2);
-  room->bgSet1 = bgSet1;
-  room->bgSet2 = bgSet2;
 
   GameObject* patient = OnTheFloor(canvasRoot, "Patient");
   Picture(patient, "Bed", "bed.svg", kBedAt, kBedSize);
@@ -254,16 +226,7 @@ void BuildBoyHospital(engine::Scene& scene) {
 
   // --- The progress clock, beside the boy's head.
   GameObject* clockRoot = OnTheFloor(canvasRoot, "ProgressClock", {480, 330});
-  auto* timer = clockRoot->AddComponent<game::GenericTimer>();
-  GameObject* dial = Picture(clockRoot, "TimerDial", "timer_dial.svg", {}, {240, 240});
-  GameObject* fillObject = Picture(dial, "TimerFill", "timer_fill.svg", {}, {240, 240});
-  auto* fill = fillObject->GetComponent<engine::Image>();
-  fill->fillMethod = engine::FillMethod::Radial360;
-  fill->fillOrigin = engine::FillOrigin::Top;
-  fill->fillClockwise = true;
-  dial->SetActive(false);
-  timer->timerObj = dial;
-  timer->timerFillBar = fill;
+  ProgressClock(clockRoot);
 
   // --- The tools, in the order the room offers them; each in its own tray.
   GameObject* tools = Place(canvasRoot, "Tools", {});
@@ -275,16 +238,11 @@ void BuildBoyHospital(engine::Scene& scene) {
                                               HintKind::Wiggle, room, canvas);
     GameObject* o = tool->gameObject();
     o->GetComponent<engine::Image>()->color = {1, 1, 1, 0};  // the forms are the looks; this takes the touch
-    GameObject* selected = Picture(o, "SelectedForm", "tool_injection_barrel.svg", {}, {kToolSide, kToolSide});
-    PlungerPush(Picture(selected, "Plunger", "tool_injection_plunger.svg", {}, {kToolSide, kToolSide}));
-    selected->SetActive(false);
-    GameObject* deselected = Picture(o, "DeselectedForm", "tool_injection.svg", {}, {kToolSide, kToolSide});
-    tool->selectedForm = selected;
-    tool->deselectedForm = deselected;
+    InjectionForms(tool);
     room->injection = o;
     room->injectionPoint = injectionPoint;
     room->injectionPointInd = injectionPointInd;
-    room->injectionDragInd = DragHand(holder);
+    room->injectionDragInd = DragHand(holder, "InjectionDragIndicator");
   }
   {
     GameObject* holder = Holder(tools, "ThermometerHolder");
@@ -348,21 +306,7 @@ void BuildBoyHospital(engine::Scene& scene) {
   }
 
   // --- Chrome, sound and celebrations.
-  BuildUiChrome(scene, {.pauseButton = true});
-  game::SFX_VFXManager* sfx = AddSoundManager(scene);
-  GameObject* poppers = AddCanvas(scene, "PartyPoppers");
-  engine::ParticleEffect* rain = Burst(poppers, "ConfettiRain", engine::ParticleKind::Confetti, {0, 600}, 270.f);
-  rain->settings.burstCount = 160;
-  rain->settings.spread = 160.f;
-  rain->settings.sizeMin = 0.2f;
-  rain->settings.sizeMax = 0.32f;
-  rain->maxParticles = 300;
-  PopperCone* left = Popper(poppers, -1);
-  PopperCone* right = Popper(poppers, 1);
-  left->alongside = right->effect;
-  right->alongside = left->effect;
-  // The room's big celebration goes off over the loading screen that follows it.
-  sfx->levelCompletionPar = {left->effect, right->effect, rain};
+  ChromeSoundAndCelebrations(scene);
 }
 
 }  // namespace scenes

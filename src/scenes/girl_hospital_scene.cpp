@@ -64,20 +64,6 @@ constexpr Vec2 kForehead{-10, 134};         // the cut under the fringe
 constexpr int kDesigns = 6;
 constexpr int kFreeDesigns = 2;
 
-// A wall picture or a piece of furniture that keeps to its edge of the room
-// whatever the screen's shape: `anchor` as for EdgeAnchor, `offset` in canvas
-// units, `side` the picture's own size, drawn `scale` times that.
-void Decoration(GameObject* room, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 offset,
-                Vec2 side, float scale) {
-  GameObject* o = Picture(room, name, sprite, {}, side * scale);
-  o->GetComponent<engine::Image>()->raycastTarget = false;
-  o->AddComponent<EdgeAnchor>(anchor, offset);
-}
-
-// The wall's heights follow the background, which grows with the screen's
-// height: a height on the 1080-high room picture as a share of half the canvas.
-constexpr float WallHeight(float pictureY) { return (540.f - pictureY) / 540.f; }
-
 // The two room sets: plain walls and floors with their furniture on top. The
 // window and the toy shelf keep to the left wall, the rainbow picture or the
 // balloons to the right wall between the pause button and the tool tray, the
@@ -161,18 +147,6 @@ void BulbPump(GameObject* bulb) {
   anim->SetEnabled(false);
 }
 
-// A gloved hand on a tool that glides from it towards the girl, again and
-// again, until the child picks the tool up.
-GameObject* DragHand(GameObject* holder, const std::string& name) {
-  const Vec2 fingertip = PicturePoint(165, 75, 200);
-  const Vec2 start{-fingertip.x + 10, -fingertip.y - 10};
-  GameObject* hand = Picture(holder, name, "indicator_drag_hand.svg", start, {200, 200});
-  hand->engine().tweens().LocalMoveX(hand, start.x - 320.f,
-                                     {.duration = 1.4f, .ease = engine::Ease::InOutQuad, .loops = -1});
-  hand->SetActive(false);
-  return hand;
-}
-
 engine::Text* Label(GameObject* parent, const std::string& name, Vec2 at, Vec2 size, float fontSize, uint32_t rgb) {
   GameObject* o = Place(parent, name, at, size);
   auto* text = o->AddComponent<engine::Text>("", fontSize);
@@ -193,15 +167,9 @@ void BuildGirlHospital(engine::Scene& scene) {
   auto* room = controller->AddComponent<game::GirlHospital>();
 
   // --- The room, back to front.
-  GameObject* bgSet1 = ScreenPanel(canvasRoot, "BgSet1", "girl_bg_room_default.svg");
-  bgSet1->GetComponent<engine::Image>()->raycastTarget = false;
-  GameObject* bgSet2 = ScreenPanel(canvasRoot, "BgSet2", "girl_bg_room_alt.svg");
-  bgSet2->GetComponent<engine::Image>()->raycastTarget = false;
-  bgSet2->SetActive(false);
+  const auto [bgSet1, bgSet2] = Backgrounds(canvasRoot, room, "girl_bg_room_default.svg", "girl_bg_room_alt.svg");
   Furnish(bgSet1, /*alt=*/false);
   Furnish(bgSet2, /*alt=*/true);
-  room->bgSet1 = bgSet1;
-  room->bgSet2 = bgSet2;
 
   GameObject* patient = Place(canvasRoot, "Patient", {});
   Picture(patient, "Bed", "bed.svg", kBedAt, kBedSize);
@@ -292,16 +260,7 @@ void BuildGirlHospital(engine::Scene& scene) {
 
   // --- The progress clock, beside the girl's head.
   GameObject* clockRoot = Place(canvasRoot, "ProgressClock", {480, 330});
-  auto* timer = clockRoot->AddComponent<game::GenericTimer>();
-  GameObject* dial = Picture(clockRoot, "TimerDial", "timer_dial.svg", {}, {240, 240});
-  GameObject* fillObject = Picture(dial, "TimerFill", "timer_fill.svg", {}, {240, 240});
-  auto* fill = fillObject->GetComponent<engine::Image>();
-  fill->fillMethod = engine::FillMethod::Radial360;
-  fill->fillOrigin = engine::FillOrigin::Top;
-  fill->fillClockwise = true;
-  dial->SetActive(false);
-  timer->timerObj = dial;
-  timer->timerFillBar = fill;
+  ProgressClock(clockRoot);
 
   // --- The tools, in the order the room offers them; each in its own tray.
   GameObject* tools = Place(canvasRoot, "Tools", {});
@@ -312,12 +271,7 @@ void BuildGirlHospital(engine::Scene& scene) {
     auto* tool = MakeTool<game::InjectionGirl>(holder, "Injection", "", {80, 80}, PicturePoint(100, 412) + Vec2{8, 8},
                                                HintKind::Wiggle, room, canvas);
     GameObject* o = tool->gameObject();
-    GameObject* selected = Picture(o, "SelectedForm", "tool_injection_barrel.svg", {}, {kToolSide, kToolSide});
-    PlungerPush(Picture(selected, "Plunger", "tool_injection_plunger.svg", {}, {kToolSide, kToolSide}));
-    selected->SetActive(false);
-    GameObject* deselected = Picture(o, "DeselectedForm", "tool_injection.svg", {}, {kToolSide, kToolSide});
-    tool->selectedForm = selected;
-    tool->deselectedForm = deselected;
+    InjectionForms(tool);
     room->injection = o;
     room->injectionPoint = injectionPoint;
     room->injectionPointInd = injectionPointInd;
@@ -465,21 +419,7 @@ void BuildGirlHospital(engine::Scene& scene) {
   room->bandagePanel = panel;
 
   // --- Chrome, sound and celebrations.
-  BuildUiChrome(scene, {.pauseButton = true});
-  game::SFX_VFXManager* sfx = AddSoundManager(scene);
-  GameObject* poppers = AddCanvas(scene, "PartyPoppers");
-  engine::ParticleEffect* rain = Burst(poppers, "ConfettiRain", engine::ParticleKind::Confetti, {0, 600}, 270.f);
-  rain->settings.burstCount = 160;
-  rain->settings.spread = 160.f;
-  rain->settings.sizeMin = 0.2f;
-  rain->settings.sizeMax = 0.32f;
-  rain->maxParticles = 300;
-  PopperCone* left = Popper(poppers, -1);
-  PopperCone* right = Popper(poppers, 1);
-  left->alongside = right->effect;
-  right->alongside = left->effect;
-  // The room's big celebration goes off over the level-complete dialog.
-  sfx->levelCompletionPar = {left->effect, right->effect, rain};
+  ChromeSoundAndCelebrations(scene);
 }
 
 }  // namespace scenes

@@ -3,10 +3,18 @@
 #include <algorithm>
 
 #include "engine/animation_controller.h"
+#include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/trigger_area.h"
+#include "engine/tween.h"
 #include "engine/ui_image.h"
+#include "game/hospital/hospital_room.h"
+#include "game/interaction/generic_timer.h"
+#include "game/interaction/standard_tool.h"
 #include "scenes/boy_hospital_scene.h"
+#include "scenes/canvas.h"
+#include "scenes/sound_manager.h"
+#include "scenes/ui_chrome.h"
 #include "scenes/ui_layout.h"
 #include "scenes/ui_parts.h"
 
@@ -85,6 +93,77 @@ PopperCone* Popper(GameObject* layer, float side) {
   auto* popper = cone->AddComponent<PopperCone>();
   popper->effect = burst;
   return popper;
+}
+
+void Decoration(GameObject* room, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 offset,
+                Vec2 side, float scale) {
+  GameObject* o = Picture(room, name, sprite, {}, side * scale);
+  o->GetComponent<engine::Image>()->raycastTarget = false;
+  o->AddComponent<EdgeAnchor>(anchor, offset);
+}
+
+RoomSets Backgrounds(GameObject* canvasRoot, game::HospitalRoom* room, const std::string& defaultSprite,
+                     const std::string& altSprite) {
+  GameObject* bgSet1 = ScreenPanel(canvasRoot, "BgSet1", defaultSprite);
+  bgSet1->GetComponent<engine::Image>()->raycastTarget = false;
+  GameObject* bgSet2 = ScreenPanel(canvasRoot, "BgSet2", altSprite);
+  bgSet2->GetComponent<engine::Image>()->raycastTarget = false;
+  bgSet2->SetActive(false);
+  room->bgSet1 = bgSet1;
+  room->bgSet2 = bgSet2;
+  return {bgSet1, bgSet2};
+}
+
+void InjectionForms(game::StandardTool* tool) {
+  GameObject* o = tool->gameObject();
+  GameObject* selected = Picture(o, "SelectedForm", "tool_injection_barrel.svg", {}, {kToolSide, kToolSide});
+  PlungerPush(Picture(selected, "Plunger", "tool_injection_plunger.svg", {}, {kToolSide, kToolSide}));
+  selected->SetActive(false);
+  GameObject* deselected = Picture(o, "DeselectedForm", "tool_injection.svg", {}, {kToolSide, kToolSide});
+  tool->selectedForm = selected;
+  tool->deselectedForm = deselected;
+}
+
+GameObject* DragHand(GameObject* parent, const std::string& name, Vec2 at, float reach) {
+  const Vec2 fingertip = PicturePoint(165, 75, 200);
+  const Vec2 start{at.x - fingertip.x + 10, at.y - fingertip.y - 10};
+  GameObject* hand = Picture(parent, name, "indicator_drag_hand.svg", start, {200, 200});
+  hand->engine().tweens().LocalMoveX(hand, start.x - reach,
+                                     {.duration = 1.4f, .ease = engine::Ease::InOutQuad, .loops = -1});
+  hand->SetActive(false);
+  return hand;
+}
+
+void ProgressClock(GameObject* clockRoot) {
+  auto* timer = clockRoot->AddComponent<game::GenericTimer>();
+  GameObject* dial = Picture(clockRoot, "TimerDial", "timer_dial.svg", {}, {240, 240});
+  GameObject* fillObject = Picture(dial, "TimerFill", "timer_fill.svg", {}, {240, 240});
+  auto* fill = fillObject->GetComponent<engine::Image>();
+  fill->fillMethod = engine::FillMethod::Radial360;
+  fill->fillOrigin = engine::FillOrigin::Top;
+  fill->fillClockwise = true;
+  dial->SetActive(false);
+  timer->timerObj = dial;
+  timer->timerFillBar = fill;
+}
+
+void ChromeSoundAndCelebrations(engine::Scene& scene) {
+  BuildUiChrome(scene, {.pauseButton = true});
+  game::SFX_VFXManager* sfx = AddSoundManager(scene);
+  GameObject* poppers = AddCanvas(scene, "PartyPoppers");
+  engine::ParticleEffect* rain = Burst(poppers, "ConfettiRain", engine::ParticleKind::Confetti, {0, 600}, 270.f);
+  rain->settings.burstCount = 160;
+  rain->settings.spread = 160.f;
+  rain->settings.sizeMin = 0.2f;
+  rain->settings.sizeMax = 0.32f;
+  rain->maxParticles = 300;
+  PopperCone* left = Popper(poppers, -1);
+  PopperCone* right = Popper(poppers, 1);
+  left->alongside = right->effect;
+  right->alongside = left->effect;
+  // The room's big celebration goes off over whatever follows the room: the
+  // loading screen or the level-complete dialog.
+  sfx->levelCompletionPar = {left->effect, right->effect, rain};
 }
 
 }  // namespace scenes::hospital_parts

@@ -7,6 +7,7 @@
 #include "engine/object.h"
 
 namespace engine {
+class Scene;
 class AnimationController;
 class ParticleEffect;
 class TriggerArea;
@@ -16,6 +17,14 @@ enum class ParticleKind;
 namespace scenes {
 
 class PopperCone;
+}  // namespace scenes
+
+namespace game {
+class HospitalRoom;
+class StandardTool;
+}  // namespace game
+
+namespace scenes {
 
 namespace hospital_parts {
 
@@ -50,6 +59,41 @@ engine::ParticleEffect* Burst(engine::GameObject* parent, const std::string& nam
 
 // One popper in a bottom corner (side -1 left, +1 right), aimed up and inwards.
 PopperCone* Popper(engine::GameObject* layer, float side);
+
+// A wall picture or a piece of furniture that keeps to its edge of the room
+// whatever the screen's shape: `anchor` as for EdgeAnchor, `offset` in canvas
+// units, `side` the picture's own size, drawn `scale` times that.
+void Decoration(engine::GameObject* room, const std::string& name, const std::string& sprite, engine::Vec2 anchor,
+                engine::Vec2 offset, engine::Vec2 side, float scale);
+
+// The wall's heights follow the background, which grows with the screen's
+// height: a height on the 1080-high room picture as a share of half the canvas.
+constexpr float WallHeight(float pictureY) { return (540.f - pictureY) / 540.f; }
+
+// The room's two backgrounds, the second hidden until the new room is
+// unlocked; both handed to the room. The furniture goes on them afterwards.
+struct RoomSets {
+  engine::GameObject* set1;
+  engine::GameObject* set2;
+};
+RoomSets Backgrounds(engine::GameObject* canvasRoot, game::HospitalRoom* room, const std::string& defaultSprite,
+                     const std::string& altSprite);
+
+// The syringe's held look (the barrel with its plunger) and its resting look.
+void InjectionForms(game::StandardTool* tool);
+
+// A gloved hand that glides from a tray towards where its tool goes, again
+// and again, until the child picks the tool up.
+engine::GameObject* DragHand(engine::GameObject* parent, const std::string& name, engine::Vec2 at = {},
+                             float reach = 320.f);
+
+// The progress clock's dial and radial fill on `clockRoot`, hidden until a
+// timed treatment starts.
+void ProgressClock(engine::GameObject* clockRoot);
+
+// The pause button and the rest of the chrome, the sound, and the confetti
+// rain with its two poppers that the room fires when the level is done.
+void ChromeSoundAndCelebrations(engine::Scene& scene);
 
 }  // namespace hospital_parts
 }  // namespace scenes

@@ -115,18 +115,6 @@ Tool* MakeTool(GameObject* holder, const std::string& name, const std::string& s
   return tool;
 }
 
-// A gloved hand that glides from a tray towards where its tool goes, again
-// and again, until the child picks the tool up.
-GameObject* DragHand(GameObject* parent, const std::string& name, Vec2 at, float reach) {
-  const Vec2 fingertip = PicturePoint(165, 75, 200);
-  const Vec2 start{at.x - fingertip.x + 10, at.y - fingertip.y - 10};
-  GameObject* hand = Picture(parent, name, "indicator_drag_hand.svg", start, {200, 200});
-  hand->engine().tweens().LocalMoveX(hand, start.x - reach,
-                                     {.duration = 1.4f, .ease = engine::Ease::InOutQuad, .loops = -1});
-  hand->SetActive(false);
-  return hand;
-}
-
 // --- The patient and the targets on the kid -----------------------------------------
 
 void BuildPatient(GameObject* canvasRoot, game::KidHospital* room) {
@@ -270,12 +258,7 @@ void BuildTools(GameObject* canvasRoot, game::KidHospital* room, engine::Canvas*
                                               HintKind::Wiggle, room, canvas);
     GameObject* o = tool->gameObject();
     o->GetComponent<engine::Image>()->color = {1, 1, 1, 0};  // the forms are the looks; this takes the touch
-    GameObject* selected = Picture(o, "SelectedForm", "tool_injection_barrel.svg", {}, {kToolSide, kToolSide});
-    PlungerPush(Picture(selected, "Plunger", "tool_injection_plunger.svg", {}, {kToolSide, kToolSide}));
-    selected->SetActive(false);
-    GameObject* deselected = Picture(o, "DeselectedForm", "tool_injection.svg", {}, {kToolSide, kToolSide});
-    tool->selectedForm = selected;
-    tool->deselectedForm = deselected;
+    InjectionForms(tool);
     room->injection = o;
     room->injectionDragInd = DragHand(holder, "InjectionDragIndicator", {0, 0}, 320.f);
   }
@@ -336,20 +319,6 @@ void BuildTools(GameObject* canvasRoot, game::KidHospital* room, engine::Canvas*
 
 // --- The scene -----------------------------------------------------------------------------
 
-// A wall picture or a piece of furniture that keeps to its edge of the room
-// whatever the screen's shape: `anchor` as for EdgeAnchor, `offset` in canvas
-// units, `side` the picture's own size, drawn `scale` times that.
-void Decoration(GameObject* room, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 offset,
-                Vec2 side, float scale) {
-  GameObject* o = Picture(room, name, sprite, {}, side * scale);
-  o->GetComponent<engine::Image>()->raycastTarget = false;
-  o->AddComponent<EdgeAnchor>(anchor, offset);
-}
-
-// The wall's heights follow the background, which grows with the screen's
-// height: a height on the 1080-high room picture as a share of half the canvas.
-constexpr float WallHeight(float pictureY) { return (540.f - pictureY) / 540.f; }
-
 // The two room sets: plain walls and floors with their furniture on top. The
 // height chart and the window or the moon keep to the left wall, the toy shelf
 // or the rocket poster to the right wall between the pause button and the tool
@@ -374,15 +343,9 @@ void BuildKidHospital(engine::Scene& scene) {
   GameObject* controller = scene.CreateObject("KidHospital");
   auto* room = controller->AddComponent<game::KidHospital>();
 
-  GameObject* bgSet1 = ScreenPanel(canvasRoot, "BgSet1", "kid_bg_room_default.svg");
-  bgSet1->GetComponent<engine::Image>()->raycastTarget = false;
-  GameObject* bgSet2 = ScreenPanel(canvasRoot, "BgSet2", "kid_bg_room_alt.svg");
-  bgSet2->GetComponent<engine::Image>()->raycastTarget = false;
-  bgSet2->SetActive(false);
+  const auto [bgSet1, bgSet2] = Backgrounds(canvasRoot, room, "kid_bg_room_default.svg", "kid_bg_room_alt.svg");
   FurnishDefaultRoom(bgSet1);
   FurnishAltRoom(bgSet2);
-  room->bgSet1 = bgSet1;
-  room->bgSet2 = bgSet2;
 
   BuildPatient(canvasRoot, room);
   BuildTargets(canvasRoot, room);
@@ -395,21 +358,7 @@ void BuildKidHospital(engine::Scene& scene) {
   room->fadingLayer = fadeImage;
 
   // --- Chrome, sound and celebrations.
-  BuildUiChrome(scene, {.pauseButton = true});
-  game::SFX_VFXManager* sfx = AddSoundManager(scene);
-  GameObject* poppers = AddCanvas(scene, "PartyPoppers");
-  engine::ParticleEffect* rain = Burst(poppers, "ConfettiRain", engine::ParticleKind::Confetti, {0, 600}, 270.f);
-  rain->settings.burstCount = 160;
-  rain->settings.spread = 160.f;
-  rain->settings.sizeMin = 0.2f;
-  rain->settings.sizeMax = 0.32f;
-  rain->maxParticles = 300;
-  PopperCone* left = Popper(poppers, -1);
-  PopperCone* right = Popper(poppers, 1);
-  left->alongside = right->effect;
-  right->alongside = left->effect;
-  // The room's big celebration goes off over the loading screen that follows it.
-  sfx->levelCompletionPar = {left->effect, right->effect, rain};
+  ChromeSoundAndCelebrations(scene);
 }
 
 }  // namespace scenes
