@@ -82,24 +82,6 @@ void FurnishAltRoom(GameObject* room) {
   Decoration(room, "Plant", "boy_room_alt_plant.svg", {-1, -1}, {250, 368}, {210, 365}, 0.7f);
 }
 
-// A target area: a trigger that the room opens when it offers the tool, and
-// the pulsing rings that show where the tool goes.
-GameObject* Target(GameObject* room, GameObject* indicators, const std::string& name, Vec2 at, Vec2 size,
-                   const std::string& sprite = "") {
-  GameObject* area = Place(room, name, at, size);
-  if (!sprite.empty()) {
-    auto* image = area->AddComponent<engine::Image>(sprite);
-    image->raycastTarget = false;
-    image->preserveAspect = true;
-  }
-  AddTrigger(area, size, {}, kForgiving)->SetEnabled(false);
-  GameObject* indicator = Picture(indicators, name + "Indicator", "indicator_point.svg", at, {170, 170});
-  indicator->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
-  indicator->SetActive(false);
-  area->AddComponent<game::GenRef>()->indicator = indicator;
-  return area;
-}
-
 // The tool itself: its picture takes the touch; its trigger sits where it
 // does its work (a needle tip, a cotton tip).
 template <class Tool>

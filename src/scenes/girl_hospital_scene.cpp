@@ -79,28 +79,6 @@ void Furnish(GameObject* room, bool alt) {
   Decoration(room, "Plant", "girl_room_plant.svg", {1, -1}, {-120, 176}, {230, 420}, 0.65f);
 }
 
-GameObject* Rings(GameObject* indicators, const std::string& name, Vec2 at, float side = 170) {
-  GameObject* ring = Picture(indicators, name, "indicator_point.svg", at, {side, side});
-  ring->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
-  ring->SetActive(false);
-  return ring;
-}
-
-// A target area: a trigger that the room opens when it offers the tool, and
-// the pulsing rings that show where the tool goes.
-GameObject* Target(GameObject* parent, GameObject* indicators, const std::string& name, Vec2 at, Vec2 size,
-                   const std::string& sprite = "") {
-  GameObject* area = Place(parent, name, at, size);
-  if (!sprite.empty()) {
-    auto* image = area->AddComponent<engine::Image>(sprite);
-    image->raycastTarget = false;
-    image->preserveAspect = true;
-  }
-  AddTrigger(area, size, {}, kForgiving)->SetEnabled(false);
-  area->AddComponent<game::GenRef>()->indicator = Rings(indicators, name + "Indicator", at);
-  return area;
-}
-
 // The tool itself: its picture takes the touch; its trigger sits where it
 // does its work (a needle tip, a mask, a pad).
 template <class Tool>

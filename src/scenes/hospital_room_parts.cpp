@@ -4,10 +4,12 @@
 
 #include "engine/animation_controller.h"
 #include "engine/engine.h"
+#include "engine/hint_animation.h"
 #include "engine/particles.h"
 #include "engine/trigger_area.h"
 #include "engine/tween.h"
 #include "engine/ui_image.h"
+#include "game/core/gen_ref.h"
 #include "game/hospital/hospital_room.h"
 #include "game/interaction/generic_timer.h"
 #include "game/interaction/standard_tool.h"
@@ -35,6 +37,26 @@ engine::TriggerArea* AddTrigger(GameObject* o, Vec2 size, Vec2 offset, float gro
   area->sizeOverride = size;
   area->offset = offset;
   area->scale = {grow, grow};
+  return area;
+}
+
+GameObject* Rings(GameObject* indicators, const std::string& name, Vec2 at, float side) {
+  GameObject* ring = Picture(indicators, name, "indicator_point.svg", at, {side, side});
+  ring->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
+  ring->SetActive(false);
+  return ring;
+}
+
+GameObject* Target(GameObject* parent, GameObject* indicators, const std::string& name, Vec2 at, Vec2 size,
+                   const std::string& sprite, float ringSide) {
+  GameObject* area = Place(parent, name, at, size);
+  if (!sprite.empty()) {
+    auto* image = area->AddComponent<engine::Image>(sprite);
+    image->raycastTarget = false;
+    image->preserveAspect = true;
+  }
+  AddTrigger(area, size, {}, kForgiving)->SetEnabled(false);
+  area->AddComponent<game::GenRef>()->indicator = Rings(indicators, name + "Indicator", at, ringSide);
   return area;
 }
 

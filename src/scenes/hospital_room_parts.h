@@ -44,6 +44,16 @@ engine::GameObject* Place(engine::GameObject* parent, const std::string& name, e
 engine::TriggerArea* AddTrigger(engine::GameObject* o, engine::Vec2 size, engine::Vec2 offset = {},
                                 float grow = 1.f);
 
+// Pulsing rings, hidden until the room shows where a tool goes.
+engine::GameObject* Rings(engine::GameObject* indicators, const std::string& name, engine::Vec2 at,
+                          float side = 170);
+
+// A target area: a trigger that the room opens when it offers the tool, and
+// the pulsing rings that show where the tool goes.
+engine::GameObject* Target(engine::GameObject* parent, engine::GameObject* indicators, const std::string& name,
+                           engine::Vec2 at, engine::Vec2 size, const std::string& sprite = "",
+                           float ringSide = 170);
+
 // A tray at the right edge holding one tool; hidden until the room offers it.
 engine::GameObject* Holder(engine::GameObject* room, const std::string& name);
 

@@ -81,25 +81,6 @@ constexpr Vec2 kBoneTrayAt{620, -60};
 // The order the pieces come in: the middle first, then the ends.
 constexpr int kPieceOrder[] = {1, 0, 2};
 
-// A target area: a trigger that the room opens when it offers the tool, and
-// the pulsing rings that show where the tool goes.
-GameObject* Target(GameObject* parent, GameObject* indicators, const std::string& name, Vec2 at, Vec2 size,
-                   const std::string& sprite = "", float ringSide = 170) {
-  GameObject* area = Place(parent, name, at, size);
-  if (!sprite.empty()) {
-    auto* image = area->AddComponent<engine::Image>(sprite);
-    image->raycastTarget = false;
-    image->preserveAspect = true;
-  }
-  AddTrigger(area, size, {}, kForgiving)->SetEnabled(false);
-  GameObject* indicator =
-      Picture(indicators, name + "Indicator", "indicator_point.svg", at, {ringSide, ringSide});
-  indicator->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
-  indicator->SetActive(false);
-  area->AddComponent<game::GenRef>()->indicator = indicator;
-  return area;
-}
-
 // The tool itself: its picture takes the touch; its trigger sits where it
 // does its work (a needle tip, the jaws, a cotton tip).
 template <class Tool>
