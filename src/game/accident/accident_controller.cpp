@@ -77,6 +77,22 @@ void AccidentController::Act(const char* act) const {
   engine::Log::Event({{"kind", "accident-act"}, {"scene", ClassName()}, {"act", act}});
 }
 
+void AccidentController::CarBrakes() {
+  if (Vehicle* v = CarVehicle())
+    if (engine::AnimationController* anim = v->Animator()) anim->Play("braking");
+  if (SFX_VFXManager* sfx = Sfx()) sfx->PlaySound(sfx->skidSound, false);
+}
+
+void AccidentController::CarCrashes() {
+  if (SFX_VFXManager* sfx = Sfx()) {
+    sfx->PlaySound(sfx->carCrashSound, false);
+    sfx->PlaySound(sfx->hitSound, false);
+    sfx->StopSound(sfx->carDrivingSound);
+  }
+  if (engine::Image* body = carBody.Get()) body->sprite = carSmashedSp;
+  if (engine::ParticleEffect* burst = explosionPar.Get()) burst->Play();
+}
+
 std::string AccidentController::LevelEventName() const {
   return "Level_" + std::to_string(GameManager::Instance().selectedLevel + 1) + profile_.levelTag;
 }

@@ -120,6 +120,9 @@ class AccidentController : public engine::Component {
   // Common steps used by every story.
   void Step(const char* step) const;
   void Act(const char* act) const;
+  // What every story's car does at its braking point and in the crash.
+  void CarBrakes();
+  void CarCrashes();
   void IntroduceNextBarrier();
   void SetPitch(float pitch);
   void ZoomIn();

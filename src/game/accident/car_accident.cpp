@@ -25,22 +25,14 @@ CarAccident::CarAccident() : AccidentController(Profile{}) {}
 
 void CarAccident::CarReachedBrakingPoint() {
   Step("CarReachedBrakingPoint");
-  if (Vehicle* v = CarVehicle())
-    if (engine::AnimationController* anim = v->Animator()) anim->Play("braking");
-  if (SFX_VFXManager* sfx = Sfx()) sfx->PlaySound(sfx->skidSound, false);
+  CarBrakes();
 }
 
 void CarAccident::CarCollidedWithGirl() {
   if (crashed_) return;
   crashed_ = true;
   Step("CarCollidedWithGirl");
-  if (SFX_VFXManager* sfx = Sfx()) {
-    sfx->PlaySound(sfx->carCrashSound, false);
-    sfx->PlaySound(sfx->hitSound, false);
-    sfx->StopSound(sfx->carDrivingSound);
-  }
-  if (engine::Image* body = carBody.Get()) body->sprite = carSmashedSp;
-  if (engine::ParticleEffect* burst = explosionPar.Get()) burst->Play();
+  CarCrashes();
   if (engine::Image* body = car2Body.Get()) body->sprite = car2SmashedSp;
   if (engine::GameObject* other = car2.Get(); other && car2Pos) {
     engine::Ref<engine::ParticleEffect> burst = explosion2;

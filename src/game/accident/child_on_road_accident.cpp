@@ -29,22 +29,14 @@ void ChildOnRoadAccident::CarReachedBrakingPoint() {
     walk->SetEnabled(true);
     walk->Play("girlwalking");
   }
-  if (Vehicle* v = CarVehicle())
-    if (engine::AnimationController* anim = v->Animator()) anim->Play("braking");
-  if (SFX_VFXManager* sfx = Sfx()) sfx->PlaySound(sfx->skidSound, false);
+  CarBrakes();
 }
 
 void ChildOnRoadAccident::CarCollidedWithGirl() {
   if (crashed_) return;
   crashed_ = true;
   Step("CarCollidedWithGirl");
-  if (SFX_VFXManager* sfx = Sfx()) {
-    sfx->PlaySound(sfx->carCrashSound, false);
-    sfx->PlaySound(sfx->hitSound, false);
-    sfx->StopSound(sfx->carDrivingSound);
-  }
-  if (engine::Image* body = carBody.Get()) body->sprite = carSmashedSp;
-  if (engine::ParticleEffect* burst = explosionPar.Get()) burst->Play();
+  CarCrashes();
   if (engine::AnimationController* fall = CharacterAnimator()) {
     fall->SetEnabled(true);
     fall->Play("girlfalling");
