@@ -1,0 +1,40 @@
+#include "app/frame_step.h"
+
+#include <cstdio>
+#include <string>
+
+namespace app {
+namespace {
+
+// Float frames of 1/60 s add up a hair past whole seconds.
+constexpr double kTimeSlack = 1e-6;
+
+}  // namespace
+
+FrameResult StepFrame(AppSession& session, float dt, FrameDraw draw) {
+  const Options& options = session.options();
+  // The script starts once the first frame has run, so the scene's own
+  // start-up (fitting the canvas, placing things) is done before it looks.
+  if (ScriptRunner* runner = session.runner(); runner && session.FramesStarted()) {
+    runner->Update(dt);
+    if (runner->finished()) return {false};
+  }
+  engine::Engine& engine = session.engine();
+  engine.Tick(dt);
+  const double t = engine.clock().unscaledTime();
+  if (!options.screenshotFile.empty() && t + kTimeSlack >= options.screenshotAt) {
+    std::string error;
+    if (session.Shoot(options.screenshotFile, &error)) return {false};
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return {false, 1};
+  }
+  if (options.forSeconds && t + kTimeSlack >= *options.forSeconds) return {false};
+  Display& display = session.display();
+  if (draw == FrameDraw::Draw && display.window()) {
+    display.renderer().Draw(engine, session.viewport());
+    display.Present();
+  }
+  return {};
+}
+
+}  // namespace app
