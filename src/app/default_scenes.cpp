@@ -121,6 +121,7 @@ AppHooks DefaultHooks() {
       {"selSiren", {[gm](int v) { gm().selSiren = v; }, 0, static_cast<int>(scenes::SirenSpriteList().size()) - 1}},
       {"selTyres", {[gm](int v) { gm().selTyres = v; }, 0, static_cast<int>(scenes::TyreSpriteList().size()) - 1}},
       {"hasUsedCustomSirenNTyres", {[gm](int v) { gm().hasUsedCustomSirenNTyres = v != 0; }, 0, 1}},
+      {"stickersOn", {[gm](int v) { gm().stickersOn = v != 0; }, 0, 1}},
   };
   return hooks;
 }

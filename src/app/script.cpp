@@ -110,7 +110,7 @@ const std::vector<std::string>& ScriptKeys() {
 
 const std::vector<std::string>& SettableFields() {
   static const std::vector<std::string> fields = {"selectedLevel", "selAmbulance", "selSiren", "selTyres",
-                                                  "hasUsedCustomSirenNTyres"};
+                                                  "hasUsedCustomSirenNTyres", "stickersOn"};
   return fields;
 }
 
@@ -224,7 +224,7 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view rawLine, int lineN
       if (n != 2) return fail("set wants: set FIELD VALUE");
       const auto& fields = SettableFields();
       if (std::find(fields.begin(), fields.end(), w[1]) == fields.end())
-        return fail("set knows selectedLevel, selAmbulance, selSiren, selTyres and hasUsedCustomSirenNTyres, not " +
+        return fail("set knows selectedLevel, selAmbulance, selSiren, selTyres, hasUsedCustomSirenNTyres and stickersOn, not " +
                     Quoted(w[1]));
       if (!ParseInt(w[2], c.value)) return fail("set's value must be a whole number, not " + Quoted(w[2]));
       c.name = w[1];

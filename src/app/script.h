@@ -7,7 +7,7 @@
 //   press REF / move-to REF [over S] / release
 //   call Class.Operation [int]   an operation of a component's reference table
 //   set FIELD VALUE              a game-state field (selectedLevel, selAmbulance,
-//                                selSiren, selTyres, hasUsedCustomSirenNTyres)
+//                                selSiren, selTyres, hasUsedCustomSirenNTyres, stickersOn)
 //   pref KEY VALUE               writes a stored key
 //   expect-scene NAME / expect-pref KEY VALUE / expect-event TEXT
 //   shot FILE.png                saves a picture (a plain relative path)

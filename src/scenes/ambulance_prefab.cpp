@@ -212,6 +212,7 @@ game::Ambulance* BuildAmbulance(GameObject* parent, int index, const AmbulanceSe
   if (setup.dressFromGameState && gm.hasUsedCustomSirenNTyres)
     DressAmbulance(*ambulance, game::SpritesDataContainer::At(SirenSpriteList(), gm.selSiren),
                    game::SpritesDataContainer::At(TyreSpriteList(), gm.selTyres));
+  if (setup.dressFromGameState && gm.stickersOn) ambulance->stickersPng->SetActive(true);
   return ambulance;
 }
 

@@ -10,7 +10,8 @@
 // and shows only the chosen one (a scene controller that shows it itself
 // passes `.activateChosen = false` and gets them all hidden). With
 // `.dressFromGameState` and GameManager::hasUsedCustomSirenNTyres set, the
-// siren and both tyres show the pictures of selSiren and selTyres.
+// siren and both tyres show the pictures of selSiren and selTyres; with
+// `.dressFromGameState` and GameManager::stickersOn it wears the stickers.
 //
 // Each ambulance object is a canvas object `width` canvas units wide, facing
 // right (forward is +x). Its tree, by name:

@@ -357,6 +357,7 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   const double leaving = Now();
   game::GameManager& gm = game::GameManager::Instance();
   EXPECT_TRUE(gm.hasUsedCustomSirenNTyres);
+  EXPECT_TRUE(gm.stickersOn);
   EXPECT_EQ(gm.selSiren, 1);
   EXPECT_EQ(gm.selTyres, tyreChoice);
   ASSERT_TRUE(Until([&] { return Stepped("LoadTargetScene"); }, 8));
@@ -381,6 +382,16 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   // The scene switch happens behind the loading bar; the workshop is gone after it.
   ASSERT_TRUE(Until([&] { return !log.Events("scene-request").empty(); }, 4));
   EXPECT_EQ(log.Events("scene-request").back()["name"], run.nextScene);
+  // The next scene's ambulance wears what the child made: the stickers and the siren.
+  const std::string chosen = "Ambulance_" + std::to_string(run.ambulance + 1);
+  ASSERT_TRUE(Until([&] {
+    const auto scenes = log.Events("scene");
+    return !scenes.empty() && scenes.back()["name"] == run.nextScene && engine.FindObject(chosen, false);
+  }, 4));
+  auto* next = engine.FindObject(chosen, false)->GetComponent<game::Ambulance>();
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->stickersPng->activeSelf());
+  EXPECT_TRUE(next->siren->GetComponent<engine::Image>()->enabled());
 
   std::vector<std::string> progression;
   for (const auto& e : services.gameAnalytics.events)

@@ -93,17 +93,20 @@ TEST_F(AmbulancePrefabTest, OnlyTheChosenAmbulanceIsShown) {
   }
 }
 
-TEST_F(AmbulancePrefabTest, TheWorkshopsSirenAndTyreDressTheAmbulanceOnceOneHasLeftIt) {
+TEST_F(AmbulancePrefabTest, TheWorkshopsSirenTyreAndStickersDressTheAmbulanceOnceOneHasLeftIt) {
   game::GameManager& gm = game::GameManager::Instance();
   gm.selSiren = 2;
   gm.selTyres = 3;
   struct Case {
-    bool used, dress;
+    bool used, stickers, dress;
   };
-  for (const Case c : {Case{false, true}, Case{true, true}, Case{true, false}}) {
-    SCOPED_TRACE(testing::Message() << "used " << c.used << " dress " << c.dress);
+  for (const Case c : {Case{false, false, true}, Case{true, false, true}, Case{true, true, true},
+                       Case{false, true, true}, Case{true, true, false}}) {
+    SCOPED_TRACE(testing::Message() << "used " << c.used << " stickers " << c.stickers << " dress " << c.dress);
     gm.hasUsedCustomSirenNTyres = c.used;
+    gm.stickersOn = c.stickers;
     for (game::Ambulance* a : Build({.dressFromGameState = c.dress})) {
+      EXPECT_EQ(a->stickersPng->activeSelf(), c.stickers && c.dress);
       const bool dressed = c.used && c.dress;
       EXPECT_EQ(a->siren->GetComponent<engine::Image>()->enabled(), dressed);
       if (dressed) {

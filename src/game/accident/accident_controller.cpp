@@ -140,6 +140,8 @@ engine::Routine AccidentController::MoveAmbulanceIn() {
     strcherInPos = a->strecherInPos;
     strcherOutPos = a->strecherOutPos;
     a->gameObject()->SetActive(true);
+    // The stickers the child sprayed in the workshop stay on.
+    if (engine::GameObject* stickers = a->stickersPng.Get()) stickers->SetActive(gm.stickersOn);
     if (gm.hasUsedCustomSirenNTyres) {
       SpritesDataContainer* lists = SpritesDataContainer::instance.Get();
       const std::string sirenSprite = lists ? SpritesDataContainer::At(lists->sirenSprites, gm.selSiren) : "";

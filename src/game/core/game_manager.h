@@ -24,6 +24,9 @@ class GameManager {
   // Set once an ambulance has left the assembling scene; from then on the
   // accident scenes dress it with selSiren and selTyres.
   bool hasUsedCustomSirenNTyres = false;
+  // The stickers the child sprayed on the ambulance in this level's
+  // workshop: every later scene of the level shows them on it.
+  bool stickersOn = false;
 
   // The names of the pack and decoration locks' stored keys: written here
   // only, so a typo elsewhere cannot lose an unlock.

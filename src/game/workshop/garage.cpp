@@ -66,6 +66,8 @@ void Garage::OnCreated() { engine::RegisterInstance(instance, this); }
 
 void Garage::OnSceneStart() {
   GameManager& gm = GameManager::Instance();
+  // A new level's ambulance comes in bare; its stickers are sprayed again.
+  gm.stickersOn = false;
   // A stray choice (an ambulance this build does not have) drives in the first.
   const int chosen = gm.selAmbulance >= 0 && gm.selAmbulance < static_cast<int>(allAmbulances.size())
                          ? gm.selAmbulance
@@ -213,6 +215,7 @@ void Garage::PaintCallBack() {
     MoveOutTool(paintSprayTool.Get());
   } else if (isStickerToolActive) {
     isStickerToolActive = false;
+    GameManager::Instance().stickersOn = true;
     MoveOutTool(stickerTool.Get());
   }
 }
