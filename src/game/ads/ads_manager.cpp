@@ -317,10 +317,12 @@ void AdsManager::HideBanner() {
 void AdsManager::OnRevenuePaid(const platform::ImpressionData& impression) { ReportMediationRevenue(impression); }
 
 void AdsManager::ResumeTime() {
-  // An ad that fails or closes while the pause panel is up must not start the
-  // game under it; the panel's continue button sets the time going again.
+  // An ad that fails or closes while the pause panel or another network's ad
+  // is up must not start the game under it; the panel's continue button, or
+  // the close of the ad on screen, sets the time going again.
   if (UiManager* ui = UiManager::instance.Get())
     if (ui->isPaused()) return;
+  if (GameAdHooks().adShowing && GameAdHooks().adShowing()) return;
   engine().clock().SetTimeScale(1.f);
 }
 

@@ -98,6 +98,24 @@ TEST_F(StandInPanelTest, AnInterstitialFreezesAndSilencesTheGameUntilTheChildClo
   EXPECT_TRUE(admob().HasAdmobInterstialAvaible());
 }
 
+TEST_F(StandInPanelTest, TimeStaysStoppedUnderADirectAdWhateverTheOtherNetworkFails) {
+  StartWithStandIns(platform::StandInMode::Fill);
+  game::RequestInterstitial();  // the first of an install: the direct network's
+  ASSERT_TRUE(runtime->screen());
+  ASSERT_EQ(runtime->screen()->network, "direct");
+  // Meanwhile the mediation network fails to load, and then to load again.
+  runtime->SetMode(platform::StandInMode::Fail);
+  manager().LoadInterstitial();
+  Seconds(1.1);
+  manager().LoadInterstitial();
+  Seconds(1.1);
+  EXPECT_FLOAT_EQ(engine.clock().timeScale(), 0.f) << "the game must not play on under the ad";
+  Seconds(3);
+  Tap("AdCloseBtn");
+  EXPECT_EQ(runtime->screen(), nullptr);
+  EXPECT_FLOAT_EQ(engine.clock().timeScale(), 1.f);
+}
+
 TEST_F(StandInPanelTest, ARewardedAdOnScreenGrantsOnlyAtTheEnd) {
   StartWithStandIns(platform::StandInMode::Fill);
   int rewards = 0;
