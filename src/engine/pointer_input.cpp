@@ -77,6 +77,7 @@ void PointerInput::Release(int pointerId, float x, float y) {
 void PointerInput::Cancel() { queue_.push_back({Kind::Cancel, 0, {}}); }
 
 void PointerInput::OnInput(Engine&) {
+  touchedThisFrame_ = false;
   // Input queued by a hook waits for the next frame.
   for (size_t n = queue_.size(); n > 0 && !queue_.empty(); --n) {
     const Queued q = queue_.front();
@@ -133,7 +134,14 @@ PointerEvent PointerInput::EventAt(Vec2 pos, Vec2 deltaPixels) const {
 }
 
 void PointerInput::DoPress(int id, Vec2 pos) {
-  if (held_) return;  // only the first finger counts
+  touchedThisFrame_ = true;
+  if (held_) {
+    // Only the first finger counts; a later one is remembered in case it
+    // holds the same object when the first lifts.
+    if (id != heldId_) others_[id] = {ReceiverOf(Raycast(pos)), pos, pos};
+    return;
+  }
+  others_.erase(id);
   held_ = true;
   dragging_ = false;
   heldId_ = id;
@@ -143,6 +151,7 @@ void PointerInput::DoPress(int id, Vec2 pos) {
 }
 
 void PointerInput::DoMove(int id, Vec2 pos) {
+  if (auto other = others_.find(id); other != others_.end() && Finite(pos)) other->second.lastPos = pos;
   if (!held_ || id != heldId_) return;
   lastPos_ = pos;
   if (!dragging_) {
@@ -161,11 +170,13 @@ void PointerInput::DoMove(int id, Vec2 pos) {
 }
 
 void PointerInput::DoRelease(int id, Vec2 pos, bool canceled) {
-  if (!held_ || id != heldId_) return;
+  if (canceled) others_.clear();
+  if (others_.erase(id) || !held_ || id != heldId_) return;
   if (!Finite(pos)) pos = lastPos_;
   // The finger may have moved since the last report; the tool follows it there
   // before it lets go.
   if (!canceled && pos != lastPos_) DoMove(id, pos);
+  if (!canceled && HandOver()) return;
   const bool wasDragging = dragging_;
   GameObject* pressed = Captured();
   Ref<Button> button = pressed ? pressed->GetComponent<Button>() : nullptr;
@@ -176,6 +187,21 @@ void PointerInput::DoRelease(int id, Vec2 pos, bool canceled) {
   receiver_.Reset();
   if (canceled || !button || !button->IsActiveAndEnabled() || !button->interactable) return;
   if (ReceiverOf(Raycast(pos)) == button->gameObject()) button->Click();
+}
+
+bool PointerInput::HandOver() {
+  GameObject* held = Captured();
+  if (!held) return false;
+  for (auto it = others_.begin(); it != others_.end(); ++it) {
+    if (it->second.receiver.Get() != held) continue;
+    // The object stays held, now by this finger, and follows it from here.
+    heldId_ = it->first;
+    pressPos_ = it->second.pressPos;
+    lastPos_ = deliveredPos_ = it->second.lastPos;
+    others_.erase(it);
+    return true;
+  }
+  return false;
 }
 
 void PointerInput::Deliver(Hook hook, const PointerEvent& event) {

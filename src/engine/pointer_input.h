@@ -16,8 +16,12 @@
 // whole movement since the press, so a dragged tool stays under the finger);
 // on release end drag (if dragging), lift, then the button click if the
 // finger lifted over the button that took the press. Only the first finger
-// counts until it lifts.
+// counts until it lifts, with one exception: a later finger that touched
+// down on the object the first one holds takes the hold over when the first
+// lifts, so the object hears no lift while any finger still holds it (two
+// fingers on one pedal).
 #include <deque>
+#include <map>
 
 #include "engine/engine.h"
 #include "engine/handle.h"
@@ -49,6 +53,9 @@ class PointerInput : public FrameSystem {
   static GameObject* ReceiverOf(GameObject* hit);
 
   bool IsHeld() const { return held_; }
+  // Whether any finger touched down in this frame's input phase, even one that
+  // lifted again in the same frame (a quick tap) or one past the first.
+  bool TouchedThisFrame() const { return touchedThisFrame_; }
   bool IsDragging() const { return held_ && dragging_; }
   // The object that holds the pointer (null once it is gone or inactive).
   GameObject* Captured() const;
@@ -69,18 +76,27 @@ class PointerInput : public FrameSystem {
   void DoPress(int id, Vec2 pos);
   void DoMove(int id, Vec2 pos);
   void DoRelease(int id, Vec2 pos, bool canceled);
+  // The held finger lifts: another finger on the same object takes it over.
+  bool HandOver();
   void Deliver(Hook hook, const PointerEvent& event);
   PointerEvent EventAt(Vec2 pos, Vec2 deltaPixels) const;
 
   Engine& engine_;
   std::deque<Queued> queue_;
   bool held_ = false;
+  bool touchedThisFrame_ = false;
   bool dragging_ = false;
   int heldId_ = 0;
   Vec2 pressPos_;
   Vec2 lastPos_;       // the finger's latest position
   Vec2 deliveredPos_;  // where the last drag event left the finger
   Ref<GameObject> receiver_;
+  // Fingers down past the first: what each touched down on, where it is.
+  struct Other {
+    Ref<GameObject> receiver;
+    Vec2 pressPos, lastPos;
+  };
+  std::map<int, Other> others_;
 };
 
 // The pixel position of an object's centre on the engine's screen; NaN for

@@ -325,6 +325,54 @@ TEST_F(PointerInputTest, OnlyTheFirstFingerCountsUntilItLifts) {
   EXPECT_EQ(events, (Strings{"A:touch", "A:lift", "B:touch", "B:lift"}));
 }
 
+TEST_F(PointerInputTest, AnObjectHeldByTwoFingersIsLetGoOnlyWhenTheLastLifts) {
+  // Finger 0 holds A, finger 1 touches down too; then the lifts, in order.
+  struct Case {
+    const char* name;
+    Vec2 second;       // where finger 1 touches down, canvas units
+    int firstToLift;   // the other lifts one frame later
+    Strings afterFirstLift, atTheEnd;
+  };
+  const Case cases[] = {
+      {"both on A, the first lifts first", {20, 0}, 0, {"A:touch"}, {"A:touch", "A:lift"}},
+      {"both on A, the second lifts first", {20, 0}, 1, {"A:touch"}, {"A:touch", "A:lift"}},
+      {"the second on B", {300, 0}, 0, {"A:touch", "A:lift"}, {"A:touch", "A:lift"}},
+      {"the second on empty space", {0, 300}, 0, {"A:touch", "A:lift"}, {"A:touch", "A:lift"}},
+  };
+  Record(Box("A", {0, 0}, {100, 100}));
+  Record(Box("B", {300, 0}, {100, 100}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    Press(Px(0, 0), 0);
+    Press(Px(c.second.x, c.second.y), 1);
+    const Vec2 at[] = {Px(0, 0), Px(c.second.x, c.second.y)};
+    const int other = 1 - c.firstToLift;
+    Release(at[c.firstToLift], c.firstToLift);
+    EXPECT_EQ(events, c.afterFirstLift);
+    Release(at[other], other);
+    EXPECT_EQ(events, c.atTheEnd);
+    EXPECT_FALSE(input().IsHeld());
+  }
+}
+
+TEST_F(PointerInputTest, ADraggedToolHandedToTheOtherFingerFollowsIt) {
+  GameObject* tool = Box("Tool", {0, 0}, {100, 100});
+  tool->AddComponent<DragTool>();
+  const Vec2 start = engine::ScreenPointOf(tool);
+  Press(start, 0);
+  Press(start + Vec2{30, 0}, 1);
+  MoveTo(start + Vec2{0, 100}, 0);  // the tool goes with the first finger
+  Release(start + Vec2{0, 100}, 0);
+  EXPECT_TRUE(input().IsDragging());
+  MoveTo(start + Vec2{30, 0} + Vec2{-60, 0}, 1);
+  const Vec2 now = engine::ScreenPointOf(tool);
+  EXPECT_NEAR(now.x, start.x - 60, 0.05f);
+  EXPECT_NEAR(now.y, start.y + 100, 0.05f);
+  Release(start + Vec2{-30, 0}, 1);
+  EXPECT_FALSE(input().IsHeld());
+}
+
 TEST_F(PointerInputTest, AFingerOnEmptySpaceStillHoldsThePointer) {
   Record(Box("A", {300, 0}, {100, 100}));
   Press(Px(-300, 0), 0);

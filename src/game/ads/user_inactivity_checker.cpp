@@ -27,7 +27,8 @@ void ShowLabel(const engine::Ref<engine::Text>& label, bool on) {
 
 void UserInactivityChecker::OnUpdate(float dt) {
   auto* pointer = engine().FindSystem<engine::PointerInput>();
-  if (pointer && pointer->IsHeld()) {
+  // A tap pressed and lifted within one frame is a touch as much as a hold.
+  if (pointer && (pointer->IsHeld() || pointer->TouchedThisFrame())) {
     ResetTimer();
     return;
   }

@@ -22,6 +22,7 @@ using play::AccidentRig;
 
 enum class Do {
   PressForward, PressReverse, Lift,  // the finger on a pedal
+  SecondOnForward, SecondLift,       // another finger on the forward pedal
   ForwardDown, ReverseDown, ForwardUp, ReverseUp,  // the handlers themselves (a second finger)
   Frames, LongFrames,  // frames of 1/60 s; frames of half a second
   Pause, Continue,     // the pause panel
@@ -75,6 +76,16 @@ const std::vector<DriveCase>& Cases() {
       {"HeldThroughThePausePanel",
        {{Do::PressForward}, {Do::Pause}, {Do::Frames, 120}, {Do::Lift}, {Do::Continue}, {Do::Frames, 120}},
        Road::Between, false, false, false, false, 30},
+      {"TwoFingersOnForwardDriveUntilBothLift",
+       {{Do::PressForward}, {Do::SecondOnForward}, {Do::Frames, 10}, {Do::Lift}, {Do::Frames, 30}}, Road::Between,
+       false, true, false, true, 0},
+      {"TwoFingersOnForwardTheSecondLiftingFirst",
+       {{Do::PressForward}, {Do::SecondOnForward}, {Do::Frames, 10}, {Do::SecondLift}, {Do::Frames, 30}},
+       Road::Between, false, true, false, true, 0},
+      {"TwoFingersOnForwardBothLifted",
+       {{Do::PressForward}, {Do::SecondOnForward}, {Do::Frames, 10}, {Do::Lift}, {Do::Frames, 10}, {Do::SecondLift},
+        {Do::Frames, 30}},
+       Road::Between, false, false, false, false, 0},
       {"FocusLostLetsGo", {{Do::PressForward}, {Do::Frames, 10}, {Do::FocusLost}, {Do::Frames, 120}}, Road::Between,
        false, false, false, false, 11 * 28},
       {"AppPausedLetsGo", {{Do::PressForward}, {Do::Frames, 10}, {Do::AppPaused}, {Do::Frames, 120}}, Road::Between,
@@ -83,9 +94,10 @@ const std::vector<DriveCase>& Cases() {
   return cases;
 }
 
-class AccidentDrive : public ::testing::TestWithParam<DriveCase> {
+// The car accident scene with its pedals ready.
+class ReadyToDrive {
  protected:
-  AccidentDrive() : rig({"Wide16x9", 1920, 1080}) { GameManager::Instance().selectedLevel = 2; }
+  ReadyToDrive() : rig({"Wide16x9", 1920, 1080}) { GameManager::Instance().selectedLevel = 2; }
 
   // The scene from the moment the ambulance stands ready and the pedals show.
   CarAccident& Ready() {
@@ -100,6 +112,8 @@ class AccidentDrive : public ::testing::TestWithParam<DriveCase> {
 
   AccidentRig rig;
 };
+
+class AccidentDrive : public ReadyToDrive, public ::testing::TestWithParam<DriveCase> {};
 
 TEST_P(AccidentDrive, PedalsAgainstTheRoad) {
   const DriveCase& dc = GetParam();
@@ -119,6 +133,18 @@ TEST_P(AccidentDrive, PedalsAgainstTheRoad) {
       case Do::PressForward: rig.PressOn(forward); break;
       case Do::PressReverse: rig.PressOn(reverse); break;
       case Do::Lift: rig.Lift(); break;
+      case Do::SecondOnForward: {
+        const engine::Vec2 at = engine::ScreenPointOf(forward) + engine::Vec2{15, 5};
+        rig.input().Press(1, at.x, at.y);
+        rig.Frame();
+        break;
+      }
+      case Do::SecondLift: {
+        const engine::Vec2 at = engine::ScreenPointOf(forward) + engine::Vec2{15, 5};
+        rig.input().Release(1, at.x, at.y);
+        rig.Frame();
+        break;
+      }
       case Do::ForwardDown: c.OnPointerDownAmbBtn(); break;
       case Do::ReverseDown: c.OnRevDownAmbBtn(); break;
       case Do::ForwardUp: c.OnPointerUpAmbBtn(); break;

@@ -58,10 +58,12 @@ class IdleTest : public AdLayerTest {
     ASSERT_TRUE(idle);
   }
   bool BadgeShown() { return idle->_panel->activeSelf(); }
-  void Touch() {
+  // A slow touch spans frames; a quick tap (the commonest touch of a small
+  // child, and what a mouse click usually is) presses and lifts in one.
+  void Touch(bool quick = false) {
     auto& p = engine.System<engine::PointerInput>();
     p.Press(0, 20, 20);
-    Frames(1);
+    if (!quick) Frames(1);
     p.Release(0, 20, 20);
     Frames(1);
   }
@@ -85,15 +87,19 @@ TEST_F(IdleTest, ThirtySecondsWithoutATouchAskForOneInterstitialAndShowTheLastTh
 }
 
 TEST_F(IdleTest, ATouchStartsAgainFromThirty) {
-  Seconds(28);
-  ASSERT_TRUE(BadgeShown());
-  Touch();
-  EXPECT_FALSE(BadgeShown());
-  EXPECT_FLOAT_EQ(idle->timeLeft, 30.f);
-  Seconds(29);
-  EXPECT_EQ(Pref("AdmobCount"), 0);
-  Seconds(1.2);
-  EXPECT_EQ(Pref("AdmobCount"), 1);
+  for (bool quick : {false, true}) {
+    SCOPED_TRACE(quick ? "a tap within one frame" : "a touch over two frames");
+    const int before = Pref("AdmobCount");
+    Seconds(28);
+    ASSERT_TRUE(BadgeShown());
+    Touch(quick);
+    EXPECT_FALSE(BadgeShown());
+    EXPECT_LT(idle->time, 0.05f);
+    Seconds(29);
+    EXPECT_EQ(Pref("AdmobCount"), before);
+    Seconds(1.2);
+    EXPECT_EQ(Pref("AdmobCount"), before + 1);
+  }
 }
 
 TEST_F(IdleTest, NothingIsCountedWhileTheGameIsPausedOrAnAdIsOnScreen) {
