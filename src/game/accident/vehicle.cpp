@@ -1,23 +1,33 @@
 #include "game/accident/vehicle.h"
 
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/tween.h"
 
 namespace game {
 
-void Vehicle::Spin(float targetAngle, float speed) {
+void Vehicle::Spin(float turn, float speed) {
   // A speed that is not positive would make an endless loop of no length.
   const float loop = kSpinLoopSeconds * (speed > 0.f ? speed : 1.f);
   for (const auto& ref : tyres) {
     engine::GameObject* tyre = ref.Get();
     if (!tyre) continue;
     engine().tweens().Kill(tyre);
-    engine().tweens().LocalRotate(tyre, {0, 0, targetAngle},
+    // Every loop turns the tyre by the same amount from wherever the last
+    // spin left it. A target angle taken as an absolute, less whole turns,
+    // would make each press turn at a speed (and even a direction) that
+    // depends on how far the wheel had turned before. The angle is first
+    // brought within half a turn of zero, which looks the same and keeps it
+    // small however long the drive.
+    const float from = std::remainder(tyre->localEulerAngles.z, 360.f);
+    tyre->localEulerAngles.z = from;
+    engine().tweens().LocalRotate(tyre, {0, 0, from + turn},
                                   {.duration = loop,
                                    .ease = engine::Ease::Linear,
                                    .loops = -1,
                                    .loopType = engine::LoopType::Incremental,
-                                   .rotateMode = engine::RotateMode::Fast});
+                                   .rotateMode = engine::RotateMode::Beyond360});
   }
 }
 

@@ -24,7 +24,8 @@ class Vehicle : public engine::Component {
   static constexpr float kHeldSpeed = 0.5f;
   static constexpr float kShortMoveSpeed = 0.3f;
   // Seconds of one spin loop at speed 1. The loop turns the tyre by 270
-  // degrees; at 10 ms a loop the picture would turn 450 degrees a frame, which
+  // degrees (forward clockwise, backward the other way), whatever angle it
+  // starts from; at 10 ms a loop the picture would turn 450 degrees a frame, which
   // a screen at 60 frames a second shows standing still or running backwards,
   // so one loop lasts long enough for the turn to be seen. `speed` keeps its
   // meaning: a factor on this time, larger is slower.
@@ -56,7 +57,8 @@ class Vehicle : public engine::Component {
   void DescribeFields(engine::Fields& f) override;
 
  private:
-  void Spin(float targetAngle, float speed);
+  // `turn`: degrees a loop, negative forward.
+  void Spin(float turn, float speed);
   void PlayBody(const char* state, bool enable);
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,59 @@ TEST_P(AccidentDrive, PedalsAgainstTheRoad) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AccidentDrive, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What a child sees of the wheels over many presses of the pedals: while the
+// road comes by, the front wheel turns with it, clockwise as the ambulance
+// drives on and the other way as it backs up, by the same angle for the same
+// stretch of road at every press, however far the wheel had turned before.
+class AccidentWheels : public ReadyToDrive, public ::testing::Test {};
+
+TEST_F(AccidentWheels, TurnWithTheRoadAtEveryPress) {
+  CarAccident& c = Ready();
+  engine::GameObject* forward = rig.engine.FindObject("ForwardBtn", false);
+  engine::GameObject* reverse = rig.engine.FindObject("ReverseBtn", false);
+  ASSERT_TRUE(forward && reverse);
+  engine::GameObject* wheel = c.ambulance->GetComponent<Ambulance>()->tyres[0].Get();
+  ASSERT_NE(wheel, nullptr);
+  struct Press {
+    engine::GameObject* pedal;
+    int frames;
+  };
+  const Press presses[] = {{forward, 20}, {forward, 33}, {forward, 9},  {reverse, 14},
+                           {forward, 27}, {reverse, 6},  {forward, 41}, {forward, 16}};
+  // Degrees of wheel per unit of road over a press, found at each pedal's
+  // first press. The zoom that comes with a press changes the road's pace a
+  // little, hence the slack.
+  float perUnit[2] = {0, 0};
+  const float perFrame = Vehicle::kSpinAngle / (Vehicle::kSpinLoopSeconds * Vehicle::kHeldSpeed) * AccidentRig::kFrame;
+  int n = 0;
+  for (const Press& p : presses) {
+    SCOPED_TRACE("press " + std::to_string(++n));
+    const bool ahead = p.pedal == forward;
+    rig.PressOn(p.pedal);
+    float driven = 0, turned = 0;
+    for (int f = 0; f < p.frames; ++f) {
+      const float road = play::RoadX(c), angle = wheel->localEulerAngles.z;
+      rig.Frame();
+      // The road going left is the ambulance driving right, on its way.
+      const float step = road - play::RoadX(c);
+      const float turn = -std::remainder(wheel->localEulerAngles.z - angle, 360.f);  // clockwise
+      EXPECT_EQ(step > 0, ahead) << "frame " << f;
+      EXPECT_NEAR(turn, ahead ? perFrame : -perFrame, 1e-2f) << "frame " << f;
+      driven += step;
+      turned += turn;
+    }
+    float& expected = perUnit[ahead ? 0 : 1];
+    if (expected == 0) expected = turned / driven;
+    EXPECT_GT(turned / driven, 0.f) << "the wheel turns with the road";
+    EXPECT_NEAR(turned / driven, expected, expected * 0.05f);
+    rig.Lift();
+    const float stopped = wheel->localEulerAngles.z;
+    rig.Frames(12);
+    EXPECT_EQ(wheel->localEulerAngles.z, stopped) << "a wheel let go stands still";
+  }
+  EXPECT_FALSE(rig.Did("PlaceAmbulanceAtAccidentSpot")) << "the presses stay short of the goal";
+}
 
 // Before the ambulance has driven in, the pedals' handlers change nothing.
 TEST(AccidentDriveBefore, HandlersDoNothingUntilTheAmbulanceIsIn) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/animation_controller.h"
 #include "engine/animation_controller_motions.h"
 #include "engine/tween.h"
@@ -95,19 +98,43 @@ TEST_F(VehicleTest, StoppingKeepsTheAngleReachedAndAStoppedTyreStaysPut) {
   EXPECT_FALSE(vehicle->TyresSpinning());
 }
 
-TEST_F(VehicleTest, ASecondSpinReplacesTheFirstInsteadOfAddingToIt) {
-  vehicle->RotateTyresForward(Vehicle::kHeldSpeed);
-  vehicle->RotateTyresBackward(Vehicle::kHeldSpeed);
-  Frames(5);
-  EXPECT_GT(Angle(0), 0.f);
-  const float before = Angle(0);
-  vehicle->RotateTyresForward(Vehicle::kHeldSpeed);
-  vehicle->RotateTyresForward(Vehicle::kHeldSpeed);
-  Frames(1);
-  // One spin towards -270 from where the tyre stands, at most one turn a loop.
-  const float change = std::fmod(-Vehicle::kSpinAngle - before, 360.f);
-  const float perFrame = change * testing_support::kFrame / (Vehicle::kSpinLoopSeconds * Vehicle::kHeldSpeed);
-  EXPECT_NEAR(Angle(0) - before, perFrame, 1e-3f);
+TEST_F(VehicleTest, EveryPressTurnsTheTyresAtTheSameSpeedWhereverTheLastOneLeftThem) {
+  // Presses of the pedals one after the other, some spins replacing a running
+  // one: each must turn the tyre its own way at its own steady speed, however
+  // far the tyre had turned before.
+  struct Press {
+    void (*start)(Vehicle&);
+    float speed;
+    float sign;
+    int frames;
+  };
+  const Press presses[] = {
+      {[](Vehicle& v) { v.MoveInForwardDirection(Vehicle::kHeldSpeed); }, Vehicle::kHeldSpeed, -1, 17},
+      {[](Vehicle& v) { v.MoveInForwardDirection(Vehicle::kHeldSpeed); }, Vehicle::kHeldSpeed, -1, 23},
+      {[](Vehicle& v) { v.MoveInReverseDirection(Vehicle::kHeldSpeed); }, Vehicle::kHeldSpeed, 1, 11},
+      {[](Vehicle& v) { v.MoveInForwardDirection(Vehicle::kShortMoveSpeed); }, Vehicle::kShortMoveSpeed, -1, 31},
+      {[](Vehicle& v) { v.MoveInForwardDirection(Vehicle::kHeldSpeed); }, Vehicle::kHeldSpeed, -1, 7},
+      {[](Vehicle& v) { v.MoveInForwardDirection(); }, 1.f, -1, 40},
+      {[](Vehicle& v) { v.MoveInForwardDirection(Vehicle::kHeldSpeed); }, Vehicle::kHeldSpeed, -1, 29},
+  };
+  int n = 0;
+  for (const Press& p : presses) {
+    SCOPED_TRACE("press " + std::to_string(++n));
+    p.start(*vehicle);
+    const float perFrame = Vehicle::kSpinAngle / (Vehicle::kSpinLoopSeconds * p.speed) * testing_support::kFrame;
+    for (int f = 0; f < p.frames; ++f) {
+      const float before = Angle(0);
+      Frames(1);
+      // The change a frame, seen on screen: less whole turns.
+      const float step = std::remainder(Angle(0) - before, 360.f);
+      EXPECT_NEAR(step, p.sign * perFrame, 1e-2f) << "frame " << f;
+      EXPECT_NEAR(std::remainder(Angle(0) - Angle(1), 360.f), 0.f, 1e-3f);
+    }
+    if (n % 2) {
+      vehicle->StopVehicle(true);  // let go between some presses
+      Frames(5);
+    }
+  }
 }
 
 TEST_F(VehicleTest, BodyDrivesStopsAndGoesToIdleOnlyWhenAllowed) {
