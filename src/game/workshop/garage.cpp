@@ -443,6 +443,8 @@ void Garage::OnClickDownBtn() {
 // --- Leaving ----------------------------------------------------------------------------------------------
 
 engine::Routine Garage::MoveOutVehicle() {
+  if (leaving_) co_return;
+  leaving_ = true;
   Step("MoveOutVehicle");
   GameManager& gm = GameManager::Instance();
   gm.hasUsedCustomSirenNTyres = true;
@@ -503,6 +505,8 @@ void Garage::LoadTargetScene() {
 }
 
 void Garage::CheckForDialogue() {
+  if (leaving_) return;
+  leaving_ = true;
   Step("CheckForDialogue");
   if (NewRoadOfferDue()) {
     if (UiManager* ui = UiManager::instance.Get()) ui->OPEN_DIALOGUE(ui->newRoadDialogue.Get());

@@ -115,6 +115,9 @@ class Garage : public engine::Component {
  private:
   engine::Routine MoveAmbulanceInGarage();
   engine::Routine MoveOutVehicle();
+  // True once the ambulance is leaving, by driving off or by the skip button:
+  // the step ends once, so a late tap on skip loads nothing a second time.
+  bool leaving_ = false;
   void EnableButton(int index);
   void DisableCurrentButton();
   void CompleteCurrentActivity();

@@ -134,6 +134,38 @@ TEST_F(GarageTest, TheSkipButtonShowsAfterAVisitAndLeavesWithoutStoringAnything)
   EXPECT_EQ(gm.selSiren, 3);
 }
 
+TEST_F(GarageTest, ALateTapOnSkipWhileTheAmbulanceLeavesEndsTheStepOnce) {
+  // Seconds after the last lowering press at which the skip button is
+  // tapped; a negative time taps it before, and then the ambulance never
+  // starts to leave by itself.
+  const double taps[][2] = {{0.1, -1}, {2, 4.5}, {6.2, -1}, {6.6, 6.7}, {-1, -1}};
+  for (const auto& at : taps) {
+    SCOPED_TRACE(testing::Message() << "skip at " << at[0] << " and " << at[1]);
+    services.prefs.SetInt("hasVisitedGarage", 1);
+    log.Clear();
+    services.gameAnalytics.events.clear();
+    Load(2);
+    ASSERT_TRUE(garage->skipBtn->activeSelf());
+    auto* skip = garage->skipBtn->GetComponent<engine::Button>();
+    garage->upBtnCounter = 0;  // the last lowering press is next
+    garage->OnClickDownBtn();
+    double t = 0;
+    for (const double tap : at) {
+      if (tap < 0) continue;
+      Seconds(tap - t);
+      t = tap;
+      skip->Click();
+    }
+    Seconds(14 - t);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"Fueling"}));
+    std::vector<std::string> completes;
+    for (const std::string& e : Analytics("progression"))
+      if (e.rfind("complete", 0) == 0) completes.push_back(e);
+    EXPECT_EQ(completes, (std::vector<std::string>{"complete Level_3_1Assembling"}));
+    EXPECT_EQ(log.Events("interstitial-request").size(), 1u);
+  }
+}
+
 TEST_F(GarageTest, TheSecondLevelOffersTheNewRoadWhenTheOfferIsOnAndTheRoadIsLocked) {
   struct Case {
     int level;
