@@ -78,6 +78,7 @@ AppHooks DefaultHooks() {
     owned = std::make_unique<DesktopServices>(game::GameConfig::Load(game::FindConfigPath()), std::move(spawner),
                                               context.options, context.options.seed.value_or(1));
     if (context.options.memoryMB) owned->device.SetMemoryMB(*context.options.memoryMB);
+    if (context.options.adPacing == "exact") owned->config.ads.pacing = {0.0, 0.0};
     // The splash scene asks for a screen that never sleeps; a desktop window
     // does that by holding off the screen saver.
     if (!context.headless)

@@ -37,7 +37,7 @@ bool ParseSide(std::string_view text, int& out) {
 const std::set<std::string_view> kFlags = {"--headless", "--fullscreen", "--verbose", "--help", "-h"};
 const std::set<std::string_view> kValued = {"--data-dir", "--seed",     "--scene",    "--script", "--for",
                                             "--screenshot", "--at",     "--size",     "--log",    "--shot-dir",
-                                            "--memory-mb", "--ads"};
+                                            "--memory-mb", "--ads",   "--ad-pacing"};
 
 }  // namespace
 
@@ -140,6 +140,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--ads") {
       if (v != "fill" && v != "fail" && v != "config") return fail("--ads wants fill, fail or config, not " + Quoted(v));
       o.adsMode = v;
+    } else if (name == "--ad-pacing") {
+      if (v != "config" && v != "exact") return fail("--ad-pacing wants config or exact, not " + Quoted(v));
+      o.adPacing = v;
     } else if (name == "--size") {
       const auto size = ParseSize(v);
       if (!size) return fail("--size wants WIDTHxHEIGHT with sides from 64 to 16384, not " + Quoted(v));
@@ -180,6 +183,9 @@ std::string UsageText(std::string_view program) {
          "  --ads MODE            ad stand-ins: fill (every load fills), fail (every load and show\n"
          "                        fails) or config (as config/game.json; the default in a window,\n"
          "                        fail is the default headless)\n"
+         "  --ad-pacing MODE      config (the pause between unasked full-screen ads and the quiet\n"
+         "                        first minute of config/game.json) or exact (every ad where and\n"
+         "                        when the game places it)\n"
          "  --help                show this text\n"
          "\n"
          "Script lines: wait S | tap REF | drag REF to REF [over S] | press REF | move-to REF [over S]\n"

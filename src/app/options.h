@@ -38,6 +38,10 @@ struct Options {
   // in a window, "fail" headless (scripts and pictures are never covered by
   // an ad unless they ask for one).
   std::string adsMode;
+  // How full-screen ads the child did not ask for are spaced: "config" (as
+  // config/game.json; empty means that too) or "exact" (none held back: every
+  // ad comes where and when the game places it).
+  std::string adPacing;
 
   // A screenshot is taken headless, with the software renderer.
   bool runsHeadless() const { return headless || !screenshotFile.empty(); }

@@ -183,13 +183,14 @@ game::UiManager* BuildUiChrome(engine::Scene& scene, ChromeOptions options) {
   auto label = [&](const std::string& name, const std::string& text, float y, float fontSize) {
     GameObject* o = gatePanel->CreateChild(name);
     o->SetAnchoredPosition({0, y});
-    o->size = {1000, fontSize * 1.4f};
+    o->size = {1120, fontSize * 1.4f};
     auto* t = o->AddComponent<engine::Text>(text, fontSize);
     t->color = engine::Color::Hex(0x263238);
     return t;
   };
   label("Heading", "For grown-ups", 255, 46);
-  gate->instruction = label("Instruction", "", 180, 66);
+  // Four digits in words fit on one line.
+  gate->instruction = label("Instruction", "", 180, 50);
   constexpr float kKeySide = 150.f, kKeyPitch = 170.f;
   for (int digit = 1; digit <= 9; ++digit) {
     const int row = (digit - 1) / 3, column = (digit - 1) % 3;

@@ -42,6 +42,8 @@ class AdsAppRun : public ::testing::Test {
     // A bare name is a demo; a path is below scripts/.
     o.scriptFile = std::string(AC_SOURCE_DIR "/scripts/") + (script.find('/') == std::string::npos ? "demo/" : "") + script;
     o.adsMode = ads;
+    // The demos show each ad where the game places it, the first minute included.
+    o.adPacing = "exact";
     o.scene = scene;
     return app::RunApp(o, app::DefaultScenes(), app::DefaultFirstScene(), app::DefaultHooks());
   }

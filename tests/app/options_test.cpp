@@ -45,9 +45,10 @@ TEST(AppOptions, GoodCommandLines) {
          EXPECT_TRUE(o.fullscreen);
          EXPECT_FALSE(o.runsHeadless());
        }},
-      {{"--memory-mb", "2048", "--ads=fill"}, [](const app::Options& o) {
+      {{"--memory-mb", "2048", "--ads=fill", "--ad-pacing", "exact"}, [](const app::Options& o) {
          EXPECT_EQ(*o.memoryMB, 2048);
          EXPECT_EQ(o.adsMode, "fill");
+         EXPECT_EQ(o.adPacing, "exact");
        }},
       // --help wins over whatever follows, even nonsense.
       {{"--help", "--bogus"}, [](const app::Options& o) { EXPECT_TRUE(o.help); }},
@@ -70,6 +71,7 @@ TEST(AppOptions, BadCommandLinesSayWhy) {
       {{"--memory-mb", "0"}, "--memory-mb wants"},
       {{"--memory-mb", "-5"}, "--memory-mb wants"},
       {{"--ads", "sometimes"}, "--ads wants fill, fail or config"},
+      {{"--ad-pacing", "never"}, "--ad-pacing wants config or exact"},
       {{"--headless", "--for", "-3"}, "--for wants"},
       {{"--headless", "--for", "nan"}, "--for wants"},
       {{"--headless", "--for", "inf"}, "--for wants"},

@@ -202,7 +202,10 @@ TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {
   Treat(bandage, room->foreHeadWound.Get());
   EXPECT_EQ(room->CurrentFace(), kHappy);
   const double landed = TimeOf("tool-match", "tool", "BandageDrag");
-  ASSERT_TRUE(Until([&] { return Now() > landed + 4.6; }, 6));
+  // The healed girl is seen through her celebration before the trophy comes.
+  ASSERT_TRUE(Until([&] { return Now() > landed + 3.4; }, 6));
+  EXPECT_FALSE(ui->levelcompleteDialogue->activeInHierarchy()) << "the trophy waits for the celebration";
+  ASSERT_TRUE(Until([&] { return Now() > landed + 6.1; }, 6));
   EXPECT_EQ(room->CurrentFace(), kHappy);
   EXPECT_TRUE(bandage->activeInHierarchy()) << "the bandage stays on her forehead";
 
@@ -254,7 +257,8 @@ TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {
   EXPECT_TRUE(log.Events("interstitial-request").empty());
 
   // Level complete: the reports, the first level's key, the vibration, the
-  // dialog 2 s after the bandage landed, the poppers 1 s and 2.5 s after it.
+  // fanfare's burst 0.5 s after the bandage landed, the dialog 3 s after that,
+  // the poppers 1 s and 2.5 s after the dialog.
   const std::string level = "Level_" + std::to_string(GetParam().selectedLevel + 1);
   const std::vector<std::string> progression = Progression();
   EXPECT_EQ(progression, (std::vector<std::string>{"start " + level + "_3Treatment", "complete Level_1",
@@ -272,9 +276,9 @@ TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {
     if (big && e.value("action", "") == "play" && (bursts.empty() || t - bursts.back() > 0.1)) bursts.push_back(t);
   }
   ASSERT_EQ(bursts.size(), 3u) << "the level-complete burst and the two party poppers";
-  EXPECT_NEAR(bursts[0] - landed, 2.0, 1e-4);
-  EXPECT_NEAR(bursts[1] - landed, 3.0, 1e-4);
-  EXPECT_NEAR(bursts[2] - landed, 4.5, 1e-4);
+  EXPECT_NEAR(bursts[0] - landed, 0.5, 1e-4);
+  EXPECT_NEAR(bursts[1] - landed, 4.5, 1e-4);
+  EXPECT_NEAR(bursts[2] - landed, 6.0, 1e-4);
 
   // The dialog's button leads back to the level selection.
   GameObject* next = dialog->Find("NextBtn");

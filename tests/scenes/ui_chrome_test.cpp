@@ -83,9 +83,11 @@ TEST_F(UiChromeTest, ALinkAsksTheGrownUpFirst) {
   Tap("UiChrome/Dialogues/SettingsDialogue/PrivacyBtn");
   game::ParentalGate* gate = ui->parentalGate.Get();
   const std::string question = gate->instruction->text;
-  Tap("UiChrome/ParentalGate/Key_" + std::to_string(gate->firstDigit()));
-  EXPECT_TRUE(services.device.openedUrls.empty());
-  Tap("UiChrome/ParentalGate/Key_" + std::to_string(gate->secondDigit()));
+  const std::vector<int> code = gate->code();
+  for (int digit : code) {
+    EXPECT_TRUE(services.device.openedUrls.empty());
+    Tap("UiChrome/ParentalGate/Key_" + std::to_string(digit));
+  }
   EXPECT_EQ(services.device.openedUrls.size(), 1u) << question;
   EXPECT_FALSE(gate->gameObject()->activeSelf());
 }

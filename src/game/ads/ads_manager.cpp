@@ -13,6 +13,7 @@
 #include "game/analytics/analytics_reports.h"
 #include "game/analytics/ga_aanalytics.h"
 #include "game/core/ad_hooks.h"
+#include "game/core/services.h"
 #include "game/core/ui_manager.h"
 
 namespace game {
@@ -221,7 +222,39 @@ void AdsManager::OnInterstitialFailed() {
   ResumeTime();
 }
 
+bool AdsManager::UnaskedAdAllowed() const {
+  const AdPacingSettings& pace = Config().ads.pacing;
+  const double now = engine().clock().unscaledTime();
+  if (now < pace.quietSecondsAfterLaunch) return false;
+  return lastUnaskedAdAt_ < 0 || now - lastUnaskedAdAt_ >= pace.minSecondsBetween;
+}
+
+void AdsManager::NoteUnaskedAd() { lastUnaskedAdAt_ = engine().clock().unscaledTime(); }
+
+void AdsManager::OnUpdate(float) {
+  if (!heldForCelebration) return;
+  const UiManager* ui = UiManager::instance.Get();
+  if (ui && ui->celebrationShowing()) return;
+  heldForCelebration = false;
+  ShowInterstitial();
+}
+
 void AdsManager::ShowInterstitial() {
+  // The pacing keeps a child's play from being cut up by ads: an interstitial
+  // never covers a celebration (it waits for its end), nor comes in the quiet
+  // start or too soon after the last one (it is dropped).
+  if (Config().ads.pacing.minSecondsBetween > 0) {
+    const UiManager* ui = UiManager::instance.Get();
+    if (ui && ui->celebrationShowing()) {
+      heldForCelebration = true;
+      engine::Log::Event({{"kind", "ad-paced"}, {"held", "celebration"}});
+      return;
+    }
+  }
+  if (!UnaskedAdAllowed()) {
+    engine::Log::Event({{"kind", "ad-paced"}, {"held", "dropped"}});
+    return;
+  }
   Guarded("Interstitial dispatch", [&] {
     const int count = ReadStoredKey(kAdmobCountKey);
     // The first two interstitials of an install go to the direct network. A
@@ -241,6 +274,7 @@ void AdsManager::ShowInterstitial() {
                           [&](platform::MediationAdSdk& sdk) { sdk.ShowInterstitial(InterstitialAdUnitId); });
       if (shown) {
         if (AdMob* admob = AdMob::_instance.Get()) admob->isPausedDuetoAd = true;
+        NoteUnaskedAd();
         GA_Aanalytics::GA_IntEvent_MAX();
         return;
       }
@@ -257,6 +291,7 @@ void AdsManager::ServeFromDirectNetwork() {
   // later request can be served.
   if (admob->HasAdmobInterstialAvaible()) {
     admob->isPausedDuetoAd = true;
+    NoteUnaskedAd();
     admob->ShowInterstialAd();
     GA_Aanalytics::GA_IntEvent_ADMOB();
   }

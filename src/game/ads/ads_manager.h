@@ -58,7 +58,17 @@ class AdsManager : public engine::Component {
   // networks' rewards come here.
   void RunPendingReward();
 
+  // Whether a full-screen ad the child did not ask for (an interstitial, an
+  // app-open ad) may come now: not in the quiet start after launch, nor
+  // closer than the configured pause to the last one.
+  bool UnaskedAdAllowed() const;
+  // One of those went on screen now.
+  void NoteUnaskedAd();
+  // An interstitial asked for during a celebration, waiting for its end.
+  bool heldForCelebration = false;
+
   void OnCreated() override;
+  void OnUpdate(float dt) override;
   void OnDestroyed() override;
   void DescribeFields(engine::Fields& f) override;
 
@@ -74,6 +84,9 @@ class AdsManager : public engine::Component {
   void OnRevenuePaid(const platform::ImpressionData& impression);
   // The time scale back to 1 after an ad, unless the pause panel holds it.
   void ResumeTime();
+
+  // Unscaled seconds since launch of the last unasked full-screen ad.
+  double lastUnaskedAdAt_ = -1.0;
 };
 
 // The mediation side of an impression's revenue report: "ad_impression" to

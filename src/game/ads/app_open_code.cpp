@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "game/ads/ad_keys.h"
 #include "game/ads/admob.h"
+#include "game/ads/ads_manager.h"
 
 namespace game {
 namespace {
@@ -95,6 +96,11 @@ void AppOpen_Code::ShowAppOpenAdIfAvailable() {
     return;
   }
   if (!_ad || isShowingAd || !IsAppOpenAdTimedOut()) return;
+  // Returning to the window is not asking for an ad: the app-open ad keeps
+  // the same pause as the interstitials.
+  AdsManager* manager = AdsManager::instance.Get();
+  if (manager && !manager->UnaskedAdAllowed()) return;
+  if (manager) manager->NoteUnaskedAd();
   std::shared_ptr<platform::DirectAd> ad = _ad;
   CallService(ad.get(), "app-open show", [](platform::DirectAd& a) { a.Show(); });
 }

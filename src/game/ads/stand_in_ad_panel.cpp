@@ -1,5 +1,6 @@
 #include "game/ads/stand_in_ad_panel.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/log.h"
+#include "game/core/ui_manager.h"
 
 namespace game {
 
@@ -38,7 +40,8 @@ void StandInAdPanel::OnScreen(bool up) {
   } else if (!up && frozen_) {
     frozen_ = false;
     e.clock().SetTimeScale(savedTimeScale_);
-    audio.SetMasterVolume(savedVolume_);
+    // Never louder than the sound setting, whatever was playing before.
+    audio.SetMasterVolume(std::min(savedVolume_, SoundSettingVolume()));
     engine::Log::Event({{"kind", "ad"}, {"action", "closed"}});
     if (std::exchange(pausedApp_, false)) e.NotifyAppResumed();
   }

@@ -37,13 +37,16 @@ void UserInactivityChecker::OnUpdate(float dt) {
   time += dt;
   const float left = timeLeft - time;
   if (engine::Text* t = timeLeftText.Get()) t->text = std::to_string(static_cast<int>(std::nearbyint(left)));
-  if (left <= kShowFrom) {
+  // No countdown to an ad the pacing would not show.
+  AdsManager* manager = AdsManager::instance.Get();
+  const bool adComes = !manager || manager->UnaskedAdAllowed();
+  if (left <= kShowFrom && adComes) {
     ShowLabel(timeText, true);
     ShowLabel(timeLeftText, true);
     if (engine::GameObject* p = _panel.Get()) p->SetActive(true);
   }
   if (timeLeft <= time) {
-    if (AdsManager* m = AdsManager::instance.Get()) m->ShowInterstitial();
+    if (manager && adComes) manager->ShowInterstitial();
     ResetTimer();
   }
 }

@@ -172,6 +172,10 @@ void ReadAll(FieldReader& r, GameConfig& c) {
   r.Number("ads.standIn.closeDelaySeconds", s.closeDelaySeconds, 0.0, 600.0);
   r.Number("ads.standIn.rewardedSeconds", s.rewardedSeconds, 0.0, 30.0);
   r.Flag("ads.standIn.consentRequired", s.consentRequired);
+
+  auto& pace = c.ads.pacing;
+  r.Number("ads.pacing.minSecondsBetween", pace.minSecondsBetween, 0.0, 3600.0);
+  r.Number("ads.pacing.quietSecondsAfterLaunch", pace.quietSecondsAfterLaunch, 0.0, 3600.0);
 }
 
 }  // namespace

@@ -108,11 +108,25 @@ struct AdStandInSettings {
   bool operator==(const AdStandInSettings&) const = default;
 };
 
+// How close together the game may show full-screen ads the child did not ask
+// for (interstitials and app-open ads; a rewarded video the child chose is not
+// counted). 0 in both gives every ad exactly where and when the game places it.
+struct AdPacingSettings {
+  // Between two such ads; above 0 an interstitial asked for during a
+  // celebration or the level-complete panel also waits until it has ended.
+  double minSecondsBetween = 120.0;
+  // None at all this long after launch, the idle one included.
+  double quietSecondsAfterLaunch = 60.0;
+
+  bool operator==(const AdPacingSettings&) const = default;
+};
+
 struct AdSettings {
   MediationAdSettings mediation;
   DirectAdSettings direct;
   ConsentSettings consent;
   AdStandInSettings standIn;
+  AdPacingSettings pacing;
 
   bool operator==(const AdSettings&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "game/core/parental_gate.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/engine.h"
@@ -12,36 +13,46 @@ std::string ParentalGate::DigitWord(int digit) {
   return digit >= 0 && digit <= 9 ? kWords[digit] : "";
 }
 
-std::string ParentalGate::Question(int first, int second) {
-  return "Tap " + DigitWord(first) + ", then " + DigitWord(second);
+std::string ParentalGate::Question(const std::vector<int>& code) {
+  std::string text = "Tap";
+  for (size_t i = 0; i < code.size(); ++i)
+    text += (i == 0 ? " " : i + 1 == code.size() ? ", then " : ", ") + DigitWord(code[i]);
+  return text;
 }
 
-void ParentalGate::Ask(std::function<void()> onGranted) {
+bool ParentalGate::isResting() const { return engine().clock().unscaledTime() < restUntil_; }
+
+bool ParentalGate::Ask(std::function<void()> onGranted) {
+  if (isResting()) {
+    engine::Log::Event({{"kind", "parental-gate"}, {"action", "resting"}});
+    return false;
+  }
   pending_ = std::move(onGranted);
-  misses_ = 0;
-  NewPair();
+  NewCode();
   gameObject()->SetActive(true);
-  engine::Log::Event({{"kind", "parental-gate"}, {"action", "ask"}, {"first", first_}, {"second", second_}});
+  engine::Log::Event({{"kind", "parental-gate"}, {"action", "ask"}, {"code", code_}});
+  return true;
 }
 
-void ParentalGate::NewPair() {
-  // Two different digits, and never the pair just asked, so a remembered
-  // answer (or one seen over a shoulder) does not carry over.
+void ParentalGate::NewCode() {
+  // Different digits, and never the code just asked, so a remembered answer
+  // (or one seen over a shoulder) does not carry over.
   do {
-    first_ = engine().RandomInt(1, 10);
-    second_ = engine().RandomInt(1, 10);
-  } while (first_ == second_ || (first_ == lastFirst_ && second_ == lastSecond_));
-  lastFirst_ = first_;
-  lastSecond_ = second_;
-  firstTapped_ = false;
-  if (engine::Text* text = instruction.Get()) text->text = Question(first_, second_);
+    code_.clear();
+    while (code_.size() < static_cast<size_t>(kDigits)) {
+      const int digit = engine().RandomInt(1, 10);
+      if (std::find(code_.begin(), code_.end(), digit) == code_.end()) code_.push_back(digit);
+    }
+  } while (code_ == lastCode_);
+  lastCode_ = code_;
+  tapped_ = 0;
+  if (engine::Text* text = instruction.Get()) text->text = Question(code_);
 }
 
 void ParentalGate::Close() {
   pending_ = nullptr;
-  first_ = second_ = 0;
-  firstTapped_ = false;
-  misses_ = 0;
+  code_.clear();
+  tapped_ = 0;
   gameObject()->SetActive(false);
 }
 
@@ -53,24 +64,18 @@ void ParentalGate::Cancel() {
 
 void ParentalGate::Press(int digit) {
   if (!isAsking()) return;
-  if (!firstTapped_ && digit == first_) {
-    firstTapped_ = true;
-    return;
-  }
-  if (firstTapped_ && digit == second_) {
-    std::function<void()> granted = std::exchange(pending_, nullptr);
+  if (digit != code_[tapped_]) {
+    // One try: guessing does not pay.
     Close();
-    engine::Log::Event({{"kind", "parental-gate"}, {"action", "granted"}});
-    if (granted) granted();
+    restUntil_ = engine().clock().unscaledTime() + kRestSeconds;
+    engine::Log::Event({{"kind", "parental-gate"}, {"action", "closed-after-miss"}});
     return;
   }
-  if (++misses_ >= kMissesAllowed) {
-    Close();
-    engine::Log::Event({{"kind", "parental-gate"}, {"action", "closed-after-misses"}});
-    return;
-  }
-  NewPair();
-  engine::Log::Event({{"kind", "parental-gate"}, {"action", "miss"}, {"first", first_}, {"second", second_}});
+  if (++tapped_ < code_.size()) return;
+  std::function<void()> granted = std::exchange(pending_, nullptr);
+  Close();
+  engine::Log::Event({{"kind", "parental-gate"}, {"action", "granted"}});
+  if (granted) granted();
 }
 
 void ParentalGate::DescribeFields(engine::Fields& f) {

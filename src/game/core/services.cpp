@@ -77,6 +77,8 @@ GameConfig ExampleConfig() {
   d.testInterstitialUnitId = "test-direct/test-interstitial";
   d.testRewardedUnitId = "test-direct/test-rewarded";
   d.testBannerUnitId = "test-direct/test-banner";
+  // Every ad exactly where the game places it; the pacing tests set their own.
+  c.ads.pacing = {0.0, 0.0};
   return c;
 }
 

@@ -1,5 +1,7 @@
 #include "game/core/ui_manager.h"
 
+#include <algorithm>
+
 #include "engine/audio_system.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -30,6 +32,13 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 void UiManager::OnCreated() { engine::RegisterInstance(instance, this); }
 
 void UiManager::OnSceneStart() { LoadSoundMusicStates(); }
+
+void UiManager::OnAppResumed() {
+  // A pause panel, a loading screen's ad break or an ad keep the game silent
+  // and give the sound back themselves.
+  if (isPaused() || isLoading() || AdIsShowing()) return;
+  SetMasterVolume(engine(), SoundSettingVolume());
+}
 
 // --- Scene switching ---------------------------------------------------------------
 
@@ -96,7 +105,8 @@ void UiManager::CallInterstatialAds() {
     if (!ui) return;
     HideBigBanner();
     SetActive(ui->LoadingPanel, false);
-    SetMasterVolume(ui->engine(), 1.f);
+    // The pause panel opened meanwhile keeps the game silent.
+    if (!ui->isPaused()) SetMasterVolume(ui->engine(), SoundSettingVolume());
   });
 }
 
@@ -167,7 +177,7 @@ bool UiManager::isPaused() const {
 
 void UiManager::ResumeFromPause() {
   engine().clock().SetTimeScale(1.f);
-  SetMasterVolume(engine(), 1.f);
+  SetMasterVolume(engine(), SoundSettingVolume());
   PlayClickSound();
 }
 
@@ -194,6 +204,17 @@ void UiManager::OnClickLvlSel_PauseD() {
 void UiManager::ClosePauseGame() { SetActive(pausePanel, false); }
 
 void UiManager::Click_Home_Btn() { engine().LoadScene("LevelSelection"); }
+
+// --- Celebrations -----------------------------------------------------------------------
+
+void UiManager::HoldAdsForCelebration(float seconds) {
+  celebrationEndsAt_ = std::max(celebrationEndsAt_, engine().clock().time() + seconds);
+}
+
+bool UiManager::celebrationShowing() const {
+  if (const engine::GameObject* panel = levelcompleteDialogue.Get(); panel && panel->activeInHierarchy()) return true;
+  return engine().clock().time() < celebrationEndsAt_;
+}
 
 // --- Level complete and the offers -------------------------------------------------------
 

@@ -69,6 +69,13 @@ class UiManager : public engine::Component {
   bool isLoading() const;
   void Click_Home_Btn();
 
+  // --- Celebrations ----------------------------------------------------------------------
+  // A celebration plays for this many seconds of game time from now; an
+  // interstitial asked for meanwhile waits until it has ended.
+  void HoldAdsForCelebration(float seconds);
+  // A celebration or the level-complete panel is on screen.
+  bool celebrationShowing() const;
+
   // --- Level complete and the two offers ----------------------------------------------
   void OnClickNextLvlComplete();
   void OnClickHomeLvlComplete();
@@ -86,6 +93,8 @@ class UiManager : public engine::Component {
 
   void OnCreated() override;
   void OnSceneStart() override;
+  // The phone gives the sound back on return; the setting decides.
+  void OnAppResumed() override;
   void DescribeFields(engine::Fields& f) override;
 
  private:
@@ -95,12 +104,18 @@ class UiManager : public engine::Component {
   void ResumeFromPause();
   // Plays the click sound, then runs `step` at once or behind the parental gate.
   void OpenLink(std::function<void()> step);
+
+  double celebrationEndsAt_ = -1.0;  // scaled seconds
 };
 
 // Esc (and the phone's back button): nothing while a loading screen or an ad
 // shows; otherwise closes the parental gate or the pause panel (as Continue
 // does) when one is open, else opens the scene's pause panel if it has one.
 void OnEscapePressed(engine::Engine& engine);
+
+// The master volume the sound setting asks for: 0 while the sound is off,
+// else 1. Every path that gives the sound back after a silence uses it.
+float SoundSettingVolume();
 
 // Shows the look of a toggle button: child 1 when on, child 2 when off.
 void ShowToggle(engine::GameObject* toggle, bool on);

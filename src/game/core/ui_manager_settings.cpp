@@ -32,6 +32,8 @@ void OpenAddress(const std::string& address, const char* what) {
 
 }  // namespace
 
+float SoundSettingVolume() { return ReadStoredKey("sounds") == kOff ? 0.f : 1.f; }
+
 void ShowToggle(engine::GameObject* toggle, bool on) {
   if (!toggle || toggle->ChildCount() < 3) {
     engine::Log::Line("A settings toggle needs its on and off looks as children 1 and 2");

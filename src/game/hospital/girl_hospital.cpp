@@ -178,8 +178,12 @@ engine::Routine GirlHospital::ShowLevelCompelete() {
   // The first level's key, whichever level led here.
   GameManager::Instance().SetPrefValue("Level_1_Played", 1);
   VibrateIfWanted();
-  co_await engine::Wait(2.f);
+  // The child sees the healed girl through her whole celebration before the
+  // trophy covers her; no ad comes in between.
+  if (UiManager* ui = UiManager::instance.Get()) ui->HoldAdsForCelebration(kHealedSeconds + 0.5f);
+  co_await engine::Wait(0.5f);
   PlayFanfare();
+  co_await engine::Wait(kHealedSeconds);
   if (UiManager* ui = UiManager::instance.Get()) ui->OPEN_DIALOGUE(ui->levelcompleteDialogue.Get());
   StartRoutine(ShowerPartyPoppers());
 }

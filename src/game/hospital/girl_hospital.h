@@ -21,6 +21,9 @@ class GirlHospital : public HospitalRoom {
   AC_COMPONENT(GirlHospital)
 
  public:
+  // How long the healed girl's celebration plays before the trophy comes.
+  static constexpr float kHealedSeconds = 3.f;
+
   // All set by the scene.
   engine::Ref<engine::GameObject> oxygenMask, oxygenDragInd, oxygenPoint;
   engine::Ref<engine::GameObject> heartbeatMachine, heartBeatMachinePoint, heartbeatMachineInd;

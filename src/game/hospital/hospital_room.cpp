@@ -122,6 +122,8 @@ engine::Routine HospitalRoom::DriveOnToCarWash(std::string levelEvent, std::stri
   // The key is the room's own, whichever level led here.
   GameManager::Instance().SetPrefValue(playedKey, 1);
   VibrateIfWanted();
+  // The fanfare and the party poppers over the loading screen after it.
+  if (UiManager* ui = UiManager::instance.Get()) ui->HoldAdsForCelebration(kCelebrationSeconds);
   co_await engine::Wait(0.5f);
   PlayFanfare();
   co_await engine::Wait(2.f);

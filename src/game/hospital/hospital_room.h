@@ -55,6 +55,8 @@ class HospitalRoom : public engine::Component {
   static void PlayFanfare();
   // The level is done and the ambulance drives on to the car wash: the
   // analytics event, the room's own stored key, the fanfare, the switch.
+  // From the last step to the last party popper.
+  static constexpr float kCelebrationSeconds = 5.5f;
   engine::Routine DriveOnToCarWash(std::string levelEvent, std::string playedKey);
   engine::Routine ShowerPartyPoppers();
 

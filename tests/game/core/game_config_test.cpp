@@ -88,6 +88,8 @@ TEST_F(GameConfigTest, ReadsEveryKindOfField) {
   j["ads"]["standIn"]["fillRate"] = 0.25;
   j["ads"]["standIn"]["loadDelaySeconds"] = 3;  // a whole number is a number too
   j["ads"]["standIn"]["failurePattern"] = {false, true, true};
+  j["ads"]["pacing"]["minSecondsBetween"] = 0;  // the exact timing
+  j["ads"]["pacing"]["quietSecondsAfterLaunch"] = 45.5;
   const GameConfig c = GameConfig::Load(Write(j.dump()));
 
   EXPECT_TRUE(log.lines.empty());
@@ -100,6 +102,8 @@ TEST_F(GameConfigTest, ReadsEveryKindOfField) {
   EXPECT_DOUBLE_EQ(c.ads.standIn.fillRate, 0.25);
   EXPECT_DOUBLE_EQ(c.ads.standIn.loadDelaySeconds, 3.0);
   EXPECT_EQ(c.ads.standIn.failurePattern, (std::vector<bool>{false, true, true}));
+  EXPECT_DOUBLE_EQ(c.ads.pacing.minSecondsBetween, 0.0);
+  EXPECT_DOUBLE_EQ(c.ads.pacing.quietSecondsAfterLaunch, 45.5);
 }
 
 TEST_F(GameConfigTest, UnreadableFilesGiveTheDefaultsWithOneLine) {

@@ -2,7 +2,12 @@
 // by their toggles. Only the stored values 0 and 1 mean anything.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include "game/ads/stand_in_ad_panel.h"
 #include "game/core/bg_sound_controller.h"
+#include "platform/ad_stand_in.h"
 #include "ui_fixture.h"
 
 namespace core_test {
@@ -24,6 +29,13 @@ class SettingsFixture : public UiFixture {
     return Look::Untouched;
   }
   game::BgSoundController* music = nullptr;
+
+ public:
+  // For the table of paths below.
+  using UiFixture::audio;
+  using UiFixture::engine;
+  using UiFixture::Seconds;
+  using UiFixture::ui;
 };
 
 struct StartCase {
@@ -142,6 +154,68 @@ TEST_F(SettingsFixture, SoundOffStaysOffInTheNextScene) {
   ui->LoadSoundMusicStates();    // what the next scene's start does
   EXPECT_FLOAT_EQ(masterVolume(), 0.f);
 }
+
+// Every path that gives the sound back after a silence honours the setting:
+// with the sound off it stays off, with it on it comes back.
+struct RestoreCase {
+  const char* name;
+  std::function<void(SettingsFixture&)> path;
+};
+
+void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
+
+class SoundRestore : public SettingsFixture, public ::testing::WithParamInterface<std::tuple<RestoreCase, bool>> {};
+
+TEST_P(SoundRestore, HonoursTheSoundSetting) {
+  const auto& [c, soundOn] = GetParam();
+  services.prefs.SetInt("sounds", soundOn ? 0 : 1);
+  Start();
+  c.path(*this);
+  EXPECT_FLOAT_EQ(masterVolume(), soundOn ? 1.f : 0.f) << c.name;
+}
+
+// An interstitial stand-in on screen and closed by the child.
+void ShowAndCloseAnAd(SettingsFixture& f) {
+  platform::StandInAdSettings settings;
+  settings.mode = platform::StandInMode::Fill;
+  auto runtime = std::make_shared<platform::StandInAdRuntime>(settings);
+  auto* panel = f.ui->gameObject()->AddComponent<game::StandInAdPanel>();
+  panel->Attach(runtime);
+  runtime->Present({.kind = platform::StandInScreen::Kind::Interstitial, .network = "mediation"}, {});
+  runtime->Advance(6);
+  panel->OnClickClose();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SoundRestore,
+    ::testing::Combine(
+        ::testing::Values(
+            RestoreCase{"AdBreakLoadingBarEnds", [](SettingsFixture& f) {
+                          f.ui->CallInterstatialAds();
+                          f.Seconds(3.2);
+                        }},
+            RestoreCase{"PausePanelContinue", [](SettingsFixture& f) {
+                          f.ui->OpenPauseDialogue();
+                          f.ui->OnClickContinue_PauseD();
+                        }},
+            RestoreCase{"AdClosed", ShowAndCloseAnAd},
+            RestoreCase{"AdClosedDuringAnAdBreak", [](SettingsFixture& f) {
+                          f.ui->CallInterstatialAds();
+                          ShowAndCloseAnAd(f);
+                          f.Seconds(3.2);
+                        }},
+            RestoreCase{"SceneLoad", [](SettingsFixture& f) {
+                          f.audio().SetMasterVolume(0.5f);
+                          f.ui->OnSceneStart();
+                        }},
+            RestoreCase{"AppResumed", [](SettingsFixture& f) {
+                          f.audio().SetMasterVolume(0.5f);  // what the phone gave back
+                          f.engine.NotifyAppResumed();
+                        }}),
+        ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "SoundOn" : "SoundOff");
+    });
 
 }  // namespace
 }  // namespace core_test

@@ -92,7 +92,7 @@ TEST_F(UiManagerTest, SwitchWithoutBannerUsesTheSecondScreenAndLeavesTheBannerAl
   EXPECT_TRUE(ads.calls.empty());
 }
 
-TEST_F(UiManagerTest, AdBreakRestoresTheMasterVolumeWhateverTheSoundSetting) {
+TEST_F(UiManagerTest, AdBreakGivesBackTheSoundTheSettingAsksFor) {
   services.prefs.SetInt("sounds", 1);
   RecordingAdHooks ads;
   Start();
@@ -106,7 +106,7 @@ TEST_F(UiManagerTest, AdBreakRestoresTheMasterVolumeWhateverTheSoundSetting) {
   EXPECT_TRUE(ui->LoadingPanel->activeSelf());
   Seconds(0.2);
   EXPECT_FALSE(ui->LoadingPanel->activeSelf());
-  EXPECT_FLOAT_EQ(masterVolume(), 1.f);
+  EXPECT_FLOAT_EQ(masterVolume(), 0.f) << "the sound is off";
   EXPECT_TRUE(SceneRequests().empty());
   EXPECT_EQ(ads.calls, (std::vector<std::string>{"banner-show", "interstitial", "banner-hide"}));
 }
@@ -205,14 +205,14 @@ struct PauseButtonCase {
 
 class PausePanelButtons : public UiFixture, public ::testing::WithParamInterface<PauseButtonCase> {};
 
-TEST_P(PausePanelButtons, ResumeAtFullVolumeWithAClick) {
+TEST_P(PausePanelButtons, ResumeWithTheSoundTheSettingAsksForAndAClick) {
   services.prefs.SetInt("sounds", 1);
   RecordingAdHooks ads;
   Start();
   ui->OpenPauseDialogue();
   GetParam().press(*ui);
   EXPECT_FLOAT_EQ(engine.clock().timeScale(), 1.f);
-  EXPECT_FLOAT_EQ(masterVolume(), 1.f) << "the stored setting comes back with the next scene";
+  EXPECT_FLOAT_EQ(masterVolume(), 0.f) << "the sound is off";
   EXPECT_FALSE(ui->pausePanel->activeSelf());
   EXPECT_EQ(ads.calls, (std::vector<std::string>{"banner-show", "banner-hide"}));
   ASSERT_EQ(log.Events("sound").size(), 1u);
