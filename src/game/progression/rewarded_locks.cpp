@@ -1,6 +1,7 @@
 #include "game/progression/rewarded_locks.h"
 
 #include <exception>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/fields.h"
@@ -16,6 +17,22 @@
 namespace game {
 namespace {
 
+// A pack is bought whole: every other lock of its key, shown or not, goes
+// now, so none of its items keeps a padlock or needs a first tap to uncover.
+void OpenPack(engine::Engine* e, const std::string& key) {
+  if (!e) return;
+  std::vector<engine::Ref<RewardedLock>> locks;
+  for (engine::Scene* s : {e->currentScene(), &e->persistentScene()}) {
+    if (!s) continue;
+    s->ForEachObject([&](engine::GameObject& o) {
+      for (RewardedLock* l : o.GetComponents<RewardedLock>())
+        if (l->PackKey() == key) locks.emplace_back(l);
+    });
+  }
+  for (const auto& ref : locks)
+    if (RewardedLock* l = ref.Get()) l->CheckKey();
+}
+
 // The unlock step. It may run after the lock is gone (another path stored
 // the key, the scene changed): a lock named by its object then stores
 // nothing, a fixed key is stored anyway; the event goes out either way. Any
@@ -28,6 +45,7 @@ void Unlock(const engine::Ref<RewardedLock>& lock, const std::string& fixedKey, 
     const std::string key = !fixedKey.empty() ? fixedKey : live ? live->gameObject()->name : std::string();
     if (key.empty()) return;
     WriteStoredKey(key, 1);
+    if (!fixedKey.empty()) OpenPack(live ? &live->engine() : engineOfLock, fixedKey);
     if (continues) {
       engine::Engine* e = live ? &live->engine() : engineOfLock;
       if (e) CallOperationOf(e->currentScene(), continues, "LoadTargetScene");

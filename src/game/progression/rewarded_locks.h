@@ -24,6 +24,8 @@ class RewardedLock : public engine::Component {
   void VideoWatches();
   // Removes the lock when its key is exactly 1.
   void CheckKey();
+  // The key a whole pack shares; empty for a lock keyed by its own name.
+  std::string PackKey() const { return FixedKey(); }
 
   void OnSceneStart() override {
     started_ = true;
