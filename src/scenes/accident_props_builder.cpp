@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animation_controller.h"
@@ -22,6 +23,7 @@
 #include "game/accident/vehicle.h"
 #include "scenes/ambulance_prefab.h"
 #include "scenes/canvas.h"
+#include "scenes/guide_hand_parts.h"
 #include "scenes/sound_manager.h"
 #include "scenes/sprites_data.h"
 #include "scenes/ui_chrome.h"
@@ -285,6 +287,63 @@ GameObject* BuildDrivePedals(GameObject* canvasRoot, game::AccidentController* c
 
 // --- Shared pieces ----------------------------------------------------------------------
 
+void AddAccidentGuide(engine::Scene& scene, game::AccidentController* controller, GameObject* car2) {
+  engine::Engine& engine = scene.engine();
+  using Obj = engine::Ref<GameObject>;
+  std::vector<GuideStep> steps;
+  auto carStep = [&](GameObject* car, const char* target) {
+    if (!car) return;
+    const Obj c(car);
+    steps.push_back({car->name, target, c, engine.FindObject(target), [c] {
+                       GameObject* o = c.Get();
+                       auto* drag = o ? o->GetComponent<game::SmashedCarDrag>() : nullptr;
+                       return drag && drag->is_dragable && o->activeInHierarchy();
+                     }});
+  };
+  carStep(controller->car.Get(), "CarAccidentPos2");
+  carStep(car2, "Car2UpPos");
+  // The patient goes to the safe spot first, later onto the stretcher.
+  const Obj patient = controller->dragablePatient;
+  const Obj second = controller->dragablePatientInd2;
+  auto patientReady = [patient] {
+    GameObject* p = patient.Get();
+    auto* drag = p ? p->GetComponent<game::DragableGirlPatient>() : nullptr;
+    return drag && drag->isDragable && p->activeInHierarchy();
+  };
+  steps.push_back({"DragablePatient", "DragablePatientPos", patient, engine.FindObject("DragablePatientPos"),
+                   [patientReady, second] { return patientReady() && !(second && second->activeSelf()); }});
+  GameObject* chosen = controller->allAmbulances.empty()
+                           ? nullptr
+                           : controller->allAmbulances[static_cast<size_t>(
+                                                           ChosenAmbulance(static_cast<int>(controller->allAmbulances.size())))]
+                                 .Get();
+  auto* ambulance = chosen ? chosen->GetComponent<game::Ambulance>() : nullptr;
+  steps.push_back({"DragablePatient", "Strecher", patient, ambulance ? ambulance->strecher.Get() : nullptr,
+                   [patientReady, second] { return patientReady() && second && second->activeSelf(); }});
+  for (const Obj& holder : controller->barriers) {
+    GameObject* h = holder.Get();
+    GameObject* barrier = h && h->ChildCount() > 0 ? h->Child(0) : nullptr;
+    if (!barrier) continue;
+    const Obj b(barrier);
+    steps.push_back({barrier->name, "Barriers", b, controller->barrierObj, [b] {
+                       GameObject* o = b.Get();
+                       auto* drag = o ? o->GetComponent<game::BarrierDrag>() : nullptr;
+                       return drag && drag->is_dragable && o->activeInHierarchy();
+                     }});
+  }
+  const Obj dial(engine.FindObject("DialBtn"));
+  const Obj calling = controller->dialScreen;
+  steps.push_back({"DialBtn", "DialBtn", dial, {}, [dial, calling] {
+                     return game::UsableNow(dial.Get()) && !(calling && calling->activeSelf());
+                   }});
+  const engine::Ref<game::AccidentController> c(controller);
+  const Obj forward(engine.FindObject("ForwardBtn"));
+  steps.push_back({"ForwardBtn", "ForwardBtn", forward, {}, [c, forward] {
+                     return c && c->canDriveAmbulance && !c->isForwardPressed && game::UsableNow(forward.Get());
+                   }});
+  AddGuideHand(scene, std::move(steps));
+}
+
 std::pair<GameObject*, GameObject*> AddCarWheels(GameObject* car) {
   // On the car picture's sheet (512 wide) the wheels stand at x 130 and 390, y 250.
   const float k = kCarSize.x / 512.f;
@@ -512,6 +571,7 @@ void BuildChildOnRoadAccident(engine::Scene& scene, game::ChildOnRoadAccident* c
   controller->character = character;
   controller->dummyPatient = character;
   stage.hints->SetAsLastSibling();
+  AddAccidentGuide(scene, controller);
 }
 
 }  // namespace scenes::accident

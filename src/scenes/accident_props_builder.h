@@ -87,6 +87,11 @@ struct ChildArt {
 // The scene of a child on the road, for GirlAccident or KidAccident.
 void BuildChildOnRoadAccident(engine::Scene& scene, game::ChildOnRoadAccident* controller, const ChildArt& art);
 
+// The guiding hand over an accident scene: the car, the patient, the
+// barriers, the phone's dial button and the forward pedal in their turn, and
+// the car accident's second car (`car2`) when it has one.
+void AddAccidentGuide(engine::Scene& scene, game::AccidentController* controller, engine::GameObject* car2 = nullptr);
+
 // A hand that glides from `from` to `to` again and again, hidden.
 engine::GameObject* DragHint(engine::GameObject* parent, const std::string& name, engine::Vec2 from, engine::Vec2 to);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio_source.h"
 #include "engine/audio_system.h"
@@ -22,9 +24,11 @@
 #include "game/workshop/siren_drag.h"
 #include "game/workshop/spa_salon_controller.h"
 #include "game/workshop/tool_controller.h"
+#include "game/workshop/tyre_drag.h"
 #include "scenes/ambulance_pictures.h"
 #include "scenes/ambulance_prefab.h"
 #include "scenes/canvas.h"
+#include "scenes/guide_hand_parts.h"
 #include "scenes/sound_manager.h"
 #include "scenes/sprites_data.h"
 #include "scenes/rewarded_lock.h"
@@ -210,6 +214,66 @@ void SprayPath(GameObject* ambulance) {
     for (float x : {rightward ? 190.f : 870.f, rightward ? 870.f : 190.f})
       Place(ambulance, "SprayPath_" + std::to_string(n++), Vec2{x - 512.f, 320.f - y} + grip);
   }
+}
+
+// The guiding hand's steps: the activity button of the moment, the spray
+// tools over the body, the siren panel's first siren, the old tyre and the
+// tyre panel's first tyre; the lift's buttons and the wrench's taps; the
+// siren, the wrench and the new tyre are armed tools.
+void AddWorkshopGuide(engine::Scene& scene, game::Garage& garage) {
+  using Obj = engine::Ref<GameObject>;
+  const engine::Ref<game::Garage> g(&garage);
+  std::vector<GuideStep> steps;
+  GameObject* chosen = garage.allAmbulances.empty()
+                           ? nullptr
+                           : garage.allAmbulances[static_cast<size_t>(
+                                                      ChosenAmbulance(static_cast<int>(garage.allAmbulances.size())))]
+                                 .Get();
+  auto* amb = chosen ? chosen->GetComponent<game::Ambulance>() : nullptr;
+  auto spray = [&](const Obj& tool, bool game::Garage::*active, const Obj& onto) {
+    steps.push_back({tool->name, "Ambulance", tool, onto, [g, tool, active] {
+                       GameObject* t = tool.Get();
+                       auto* c = t ? t->GetComponent<game::ToolController>() : nullptr;
+                       return g && (g.Get()->*active) && c && c->isDragable && t->activeInHierarchy();
+                     }});
+  };
+  if (amb) {
+    spray(garage.paintSprayTool, &game::Garage::isSprayToolActive, amb->paintLayer);
+    spray(garage.stickerTool, &game::Garage::isStickerToolActive, amb->stickerLayer);
+  }
+  const Obj panel = garage.sirePanel;
+  if (!garage.allSirenBtns.empty()) {
+    const Obj first = garage.allSirenBtns[0];
+    steps.push_back({first->name, first->name, first, {}, [panel, first] {
+                       return panel && panel->activeSelf() && game::UsableNow(first.Get());
+                     }});
+  }
+  const Obj tyresPanel = garage.tyresPanel;
+  if (!garage.allTyresBtns.empty()) {
+    const Obj first = garage.allTyresBtns[0];
+    steps.push_back({first->name, first->name, first, {}, [tyresPanel, first] {
+                       return tyresPanel && tyresPanel->activeSelf() && game::UsableNow(first.Get());
+                     }});
+  }
+  // The activity buttons come after the panels: the one just tapped takes
+  // taps while its panel is open.
+  for (const Obj& b : garage.activitiesBtns) steps.push_back({b->name, b->name, b});
+  // The new tyre waits beside the wheel for the child to put it on.
+  if (amb && !amb->tyres.empty()) {
+    const Obj tyre = amb->tyres[0];
+    steps.push_back({"Tyre1", "tyre1", tyre, tyre->Parent(), [tyre] {
+                       GameObject* t = tyre.Get();
+                       auto* drag = t ? t->GetComponent<game::TyreDrag>() : nullptr;
+                       return drag && drag->is_dragable && !drag->hasMatched() && t->activeInHierarchy();
+                     }});
+  }
+  // A tap on the old tyre opens the tyre panel while its ring shows.
+  const Obj ring = garage.tapIndForTyre;
+  if (amb && !amb->tyres.empty())
+    steps.push_back({"Tyre1", "Tyre1", amb->tyres[0], {}, [ring] { return ring && ring->activeInHierarchy(); }});
+  for (const Obj& b : {garage.upBtn, garage.downBtn, garage.wrenchTapObj, garage.tightWrenchTapObj})
+    if (b) steps.push_back({b->name, b->name, b});
+  AddGuideHand(scene, std::move(steps));
 }
 
 }  // namespace
@@ -435,6 +499,7 @@ void BuildAssembling(engine::Scene& scene) {
   BuildUiChrome(scene, {.pauseButton = true});
   AddSoundManager(scene);
   AddSpritesDataContainer(scene);
+  AddWorkshopGuide(scene, *garage);
 }
 
 }  // namespace scenes

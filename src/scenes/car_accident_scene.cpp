@@ -82,6 +82,7 @@ void BuildCarAccident(engine::Scene& scene) {
   falling->SetActive(false);
   controller->bodyFallingOut = falling;
   controller->dummyPatient = stage.site->CreateChild("DummyPatient");
+  AddAccidentGuide(scene, controller, car2);
 
   stage.hints->SetAsLastSibling();
 }

@@ -20,6 +20,7 @@
 #include "game/workshop/vertical_brush.h"
 #include "scenes/ambulance_prefab.h"
 #include "scenes/canvas.h"
+#include "scenes/guide_hand_parts.h"
 #include "scenes/sound_manager.h"
 #include "scenes/sprites_data.h"
 #include "scenes/ui_chrome.h"
@@ -340,6 +341,11 @@ void BuildCarWash(engine::Scene& scene) {
   BuildUiChrome(scene, {.pauseButton = true});
   AddSoundManager(scene);
   AddSpritesDataContainer(scene);
+  // The step buttons and the brush's start; the tools are armed tools.
+  std::vector<GuideStep> guide;
+  for (const auto& b : wash->activitiesBtns) guide.push_back({b->name, b->name, b});
+  guide.push_back({"VerticalBrushBtn", "VerticalBrushBtn", wash->verticalBrushBtn});
+  AddGuideHand(scene, std::move(guide));
 }
 
 }  // namespace scenes

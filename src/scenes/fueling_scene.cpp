@@ -12,6 +12,7 @@
 #include "game/workshop/fuel_handle_drag.h"
 #include "game/workshop/fueling.h"
 #include "scenes/ambulance_prefab.h"
+#include "scenes/guide_hand_parts.h"
 #include "scenes/canvas.h"
 #include "scenes/sound_manager.h"
 #include "scenes/sprites_data.h"
@@ -165,6 +166,15 @@ void BuildFueling(engine::Scene& scene) {
   BuildUiChrome(scene, {.pauseButton = true});
   AddSoundManager(scene);
   AddSpritesDataContainer(scene);
+  // The nozzle to the filler while the pump's own hand shows it; then the
+  // pump's button, once for each pour.
+  const engine::Ref<GameObject> nozzleRef(nozzle), shown(hand);
+  AddGuideHand(scene, {{"Nozzle", "fuelHole", nozzleRef, scene.engine().FindObject("fuelHole"),
+                        [nozzleRef, shown] {
+                          return shown && shown->activeInHierarchy() && nozzleRef && nozzleRef->activeInHierarchy() &&
+                                 nozzleRef->GetComponent<game::FuelHandleDrag>()->is_dragable;
+                        }},
+                       {"TapBtn", "TapBtn", fueling->tapBtn}});
 }
 
 }  // namespace scenes

@@ -1,5 +1,7 @@
 #include "scenes/hospital_room_parts.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "engine/animation_controller.h"
@@ -15,6 +17,7 @@
 #include "game/interaction/standard_tool.h"
 #include "scenes/boy_hospital_scene.h"
 #include "scenes/canvas.h"
+#include "scenes/guide_hand_parts.h"
 #include "scenes/sound_manager.h"
 #include "scenes/ui_chrome.h"
 #include "scenes/ui_layout.h"
@@ -169,8 +172,9 @@ void ProgressClock(GameObject* clockRoot) {
   timer->timerFillBar = fill;
 }
 
-void ChromeSoundAndCelebrations(engine::Scene& scene) {
+void ChromeSoundAndCelebrations(engine::Scene& scene, std::vector<GuideStep> guide) {
   BuildUiChrome(scene, {.pauseButton = true});
+  AddGuideHand(scene, std::move(guide));
   game::SFX_VFXManager* sfx = AddSoundManager(scene);
   GameObject* poppers = AddCanvas(scene, "PartyPoppers");
   engine::ParticleEffect* rain = Burst(poppers, "ConfettiRain", engine::ParticleKind::Confetti, {0, 600}, 270.f);

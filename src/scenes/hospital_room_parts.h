@@ -2,9 +2,12 @@
 // The pieces the three hospital rooms build alike: placed objects, triggers,
 // the tool tray, the syringe's plunger and the party poppers.
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/scene.h"
+#include "scenes/guide_hand_parts.h"
 
 namespace engine {
 class Scene;
@@ -102,8 +105,9 @@ engine::GameObject* DragHand(engine::GameObject* parent, const std::string& name
 void ProgressClock(engine::GameObject* clockRoot);
 
 // The pause button and the rest of the chrome, the sound, and the confetti
-// rain with its two poppers that the room fires when the level is done.
-void ChromeSoundAndCelebrations(engine::Scene& scene);
+// rain with its two poppers that the room fires when the level is done;
+// the guiding hand with the room's own `guide` steps before its armed tools.
+void ChromeSoundAndCelebrations(engine::Scene& scene, std::vector<GuideStep> guide = {});
 
 }  // namespace hospital_parts
 }  // namespace scenes

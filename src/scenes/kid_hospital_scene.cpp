@@ -338,8 +338,16 @@ void BuildKidHospital(engine::Scene& scene) {
   fadeImage->raycastTarget = false;
   room->fadingLayer = fadeImage;
 
-  // --- Chrome, sound and celebrations.
-  ChromeSoundAndCelebrations(scene);
+  // --- Chrome, sound and celebrations. The bone pieces have no hint of
+  // their own: the board's hand stands for it while a piece waits.
+  std::vector<GuideStep> guide;
+  const engine::Ref<GameObject> boardHand = room->boneDragIndicator;
+  const engine::Ref<GameObject> crackedBone(scene.engine().FindObject("fullBoneCracked"));
+  for (const auto& piece : room->bones)
+    guide.push_back({piece->name, "fullBoneCracked", piece, crackedBone, [piece, boardHand] {
+                       return boardHand && boardHand->activeInHierarchy() && game::UsableNow(piece.Get());
+                     }});
+  ChromeSoundAndCelebrations(scene, std::move(guide));
 }
 
 }  // namespace scenes

@@ -1,0 +1,192 @@
+// The guiding hand in every play scene: each scene is played by its demo's
+// own lines up to a step, then left alone. The hand must show that step's
+// move six seconds after the last progress and again six seconds later, and
+// the demos played through at a child's pace must never need it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/script.h"
+#include "app/script_runner.h"
+#include "game/interaction/guide_hand.h"
+#include "play/workshop_finger.h"
+
+namespace {
+
+struct HintCase {
+  const char* name;
+  const char* scene;
+  const char* demo;  // scripts/demo/<demo>.txt
+  int level;
+  const char* upTo;  // the demo is played up to and including this line; "" for none
+  const char* tool;
+  const char* target;
+};
+
+void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
+
+// The demo's lines up to `upTo` (all of them for null), without its
+// pictures, its checks and its game-state lines (the case sets the level).
+std::string DemoPrefix(const char* demo, const char* upTo) {
+  std::ifstream in(std::string(AC_SOURCE_DIR "/scripts/demo/") + demo + ".txt");
+  EXPECT_TRUE(in) << demo;
+  std::string out, line;
+  bool reached = upTo && std::string(upTo).empty();
+  while (!reached && std::getline(in, line)) {
+    if (upTo && line == upTo) reached = true;
+    if (line.rfind("shot ", 0) == 0 || line.rfind("expect", 0) == 0 || line.rfind("set ", 0) == 0) continue;
+    out += line + "\n";
+  }
+  if (upTo) {
+    EXPECT_TRUE(reached) << "no line \"" << upTo << "\" in " << demo;
+  }
+  return out;
+}
+
+class GuideFinger : public play::WorkshopFinger {
+ public:
+  explicit GuideFinger(const HintCase& c) : WorkshopFinger(1920, 1080) {
+    game::GameManager& gm = game::GameManager::Instance();
+    gm.selectedLevel = c.level;
+    gm.hasUsedCustomSirenNTyres = true;
+    services.prefs.SetInt("hasUnlockedNewRoad", 1);
+    EXPECT_TRUE(engine.LoadSceneNow(c.scene));
+    Frame();
+  }
+
+  // Plays `text`; false (with the runner's reports) when it did not end well.
+  bool Play(const std::string& text, double limit = 300) {
+    const auto script = app::ParseScript(text);
+    EXPECT_TRUE(script.ok()) << ::testing::PrintToString(script.errors);
+    app::ScriptHooks hooks;
+    hooks.prefs = &services.prefs;
+    hooks.report = [this](const std::string& m) { reports.push_back(m); };
+    app::ScriptRunner runner(engine, script.commands, hooks);
+    runner.RunLeadingSettings();
+    const double end = Now() + limit;
+    while (!runner.finished() && Now() < end) {
+      runner.Update(kFrame);
+      engine.Tick(kFrame);
+    }
+    return runner.finished() && runner.exitCode() == 0;
+  }
+
+  game::GuideHand* guide() const { return engine.FindObjectOfType<game::GuideHand>(); }
+
+  std::vector<std::string> reports;
+};
+
+const HintCase kHintCases[] = {
+    {"WorkshopActivityButton", "Assembling", "assembling", 0, "", "PaintBtn", "PaintBtn"},
+    {"WorkshopPaintSpray", "Assembling", "assembling", 0, "tap Canvas/ButtonBar/PaintBtn", "PaintSprayTool",
+     "Ambulance"},
+    {"WorkshopSirenChoice", "Assembling", "assembling", 0, "tap Canvas/ButtonBar/SirenBtn", "SirenBtn_1",
+     "SirenBtn_1"},
+    {"WorkshopSirenToTheRoof", "Assembling", "assembling", 0, "tap Canvas/SirenPanel/PanelBody/SirenBtn_2", "Siren",
+     "siren"},
+    {"WorkshopLift", "Assembling", "assembling", 0, "tap Canvas/ButtonBar/TyreBtn", "UpBtn", "UpBtn"},
+    {"WorkshopTyreFit", "Assembling", "assembling", 0, "tap Canvas/TyresPanel/PanelBody/TyreBtn_1", "Tyre1",
+     "tyre1"},
+    {"FuelNozzle", "Fueling", "fueling", 2, "", "Nozzle", "fuelHole"},
+    {"FuelPump", "Fueling", "fueling", 2, "tap TapBtn", "TapBtn", "TapBtn"},
+    {"CarAccidentCar", "CarAccident", "car_accident", 2, "", "Car", "CarAccidentPos2"},
+    {"CarAccidentSecondCar", "CarAccident", "car_accident", 2,
+     "drag @CarAccident.dragablePatient to DragablePatientPos over 0.6", "Car2", "Car2UpPos"},
+    {"GirlAccidentBarrier", "GirlAccident", "girl_accident", 0,
+     "drag @GirlAccident.dragablePatient to DragablePatientPos over 0.6", "Barrier_1", "Barriers"},
+    {"GirlAccidentPhone", "GirlAccident", "girl_accident", 0, "drag Barrier_3 to Barriers over 0.5", "DialBtn",
+     "DialBtn"},
+    {"GirlAccidentPedal", "GirlAccident", "girl_accident", 0, "tap DialBtn", "ForwardBtn", "ForwardBtn"},
+    {"KidAccidentStretcher", "KidAccident", "kid_accident", 1, "release", "DragablePatient", "Strecher"},
+    {"BoyHospitalInjection", "BoyHospital", "boy_hospital", 0, "", "Injection", "InjectionPoint"},
+    {"GirlHospitalOxygen", "GirlHospital", "girl_hospital", 1, "release", "OxygenMask", "OxygenMaskPoint"},
+    {"KidHospitalBone", "KidHospital", "kid_hospital", 2, "drag @KidHospital.xrayTool to @KidHospital.xrayPoint over 0.5",
+     "BonePiece1", "fullBoneCracked"},
+    {"CarWashButton", "CarWash", "car_wash", 1, "", "BlowerBtn", "BlowerBtn"},
+    {"CarWashBlower", "CarWash", "car_wash", 1, "tap BlowerBtn", "Blower", "Branches_1"},
+};
+
+class GuideHandHint : public ::testing::TestWithParam<HintCase> {};
+
+TEST_P(GuideHandHint, ShowsTheNextMoveAfterSixQuietSecondsAndEverySixAfter) {
+  const HintCase& c = GetParam();
+  GuideFinger f(c);
+  ASSERT_TRUE(f.Play(DemoPrefix(c.demo, c.upTo))) << ::testing::PrintToString(f.reports);
+  game::GuideHand* guide = f.guide();
+  ASSERT_NE(guide, nullptr);
+  f.log.Clear();
+  std::vector<float> idleAtHint;
+  ASSERT_TRUE(f.Until(
+      [&] {
+        if (f.log.Events("hint").size() > idleAtHint.size()) idleAtHint.push_back(guide->idleSeconds());
+        return idleAtHint.size() >= 2;
+      },
+      30));
+  const auto hints = f.log.Events("hint");
+  for (const auto& h : hints) {
+    EXPECT_EQ(h["scene"], std::string(c.scene));
+    EXPECT_EQ(h["tool"], std::string(c.tool));
+    EXPECT_EQ(h["target"], std::string(c.target));
+  }
+  constexpr float frame = play::WorkshopFinger::kFrame;
+  EXPECT_NEAR(idleAtHint[0], game::GuideHand::kQuietSeconds, 1.5f * frame);
+  EXPECT_NEAR(idleAtHint[1], 2 * game::GuideHand::kQuietSeconds, 1.5f * frame);
+  EXPECT_NEAR(hints[1]["t"].get<double>() - hints[0]["t"].get<double>(), game::GuideHand::kQuietSeconds, 2 * frame);
+  // The hand shows between the tool and the target for a moment, then goes.
+  EXPECT_TRUE(guide->showing());
+  f.For(game::GuideHand::kShowSeconds + 0.1);
+  EXPECT_FALSE(guide->showing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, GuideHandHint, ::testing::ValuesIn(kHintCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A touch is the child playing: in each scene's opening, a touch on the wall
+// every five seconds for twenty keeps the hand away.
+TEST(GuideHandTouch, AFingerOnTheScreenHoldsTheHintBack) {
+  for (const HintCase& c : kHintCases) {
+    if (!std::string(c.upTo).empty()) continue;
+    SCOPED_TRACE(c.name);
+    GuideFinger f(c);
+    f.log.Clear();
+    for (int i = 0; i < 4; ++i) {
+      f.PressAt({20, 540});
+      f.Lift();
+      f.For(5);
+    }
+    EXPECT_TRUE(f.log.Events("hint").empty());
+  }
+}
+
+struct DemoCase {
+  const char* scene;
+  const char* demo;
+  int level;
+};
+
+class GuideHandDemo : public ::testing::TestWithParam<DemoCase> {};
+
+// A child who keeps playing never sees the hand: each demo plays its scene
+// through without a hint.
+TEST_P(GuideHandDemo, NoHintWhileTheChildPlaysOn) {
+  const DemoCase& d = GetParam();
+  GuideFinger f({d.scene, d.scene, d.demo, d.level, "", "", ""});
+  ASSERT_TRUE(f.Play(DemoPrefix(d.demo, nullptr))) << ::testing::PrintToString(f.reports);
+  EXPECT_TRUE(f.log.Events("hint").empty()) << f.log.Events("hint").front().dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GuideHandDemo,
+                         ::testing::Values(DemoCase{"Assembling", "assembling", 0}, DemoCase{"Fueling", "fueling", 2},
+                                           DemoCase{"CarAccident", "car_accident", 2},
+                                           DemoCase{"GirlAccident", "girl_accident", 0},
+                                           DemoCase{"KidAccident", "kid_accident", 1},
+                                           DemoCase{"BoyHospital", "boy_hospital", 0},
+                                           DemoCase{"GirlHospital", "girl_hospital", 1},
+                                           DemoCase{"KidHospital", "kid_hospital", 2},
+                                           DemoCase{"CarWash", "car_wash", 1}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace
