@@ -250,10 +250,13 @@ TEST_P(CarWashPlaythrough, FromTheDirtyAmbulanceToTheLevelSelection) {
   EXPECT_NEAR(ambulance->gameObject()->Position().x, ambulance->outPos->Position().x, 1e-3);
   EXPECT_NEAR(TimeOf("sound", "clip", "siren1Sound") - towelDone, 1.0, 1e-3);
   EXPECT_EQ(ui->activeDialogue.Get(), ui->levelcompleteDialogue.Get());
+  // The first level's route has no car wash: played there, it reports nothing.
   const std::string n = std::to_string(run.level + 1);
   const std::string washStep = run.level == 1 ? "Level_2_4Wash" : "Level_3_5Wash";
-  EXPECT_EQ(Progression(),
-            (std::vector<std::string>{"start " + washStep, "complete Level_" + n, "complete " + washStep}));
+  const std::vector<std::string> reported =
+      run.level == 0 ? std::vector<std::string>{}
+                     : std::vector<std::string>{"start " + washStep, "complete Level_" + n, "complete " + washStep};
+  EXPECT_EQ(Progression(), reported);
   For(0.6);  // the dialog settles
 
   GameObject* dialog = ui->levelcompleteDialogue.Get();
@@ -274,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, CarWashPlaythrough,
                          ::testing::Values(WashRun{"Level2Wide16x9", 1920, 1080, 1, 0, false},
                                            WashRun{"Level3Phone20x9SecondAmbulance", 2340, 1080, 2, 1, true},
                                            WashRun{"Level2Tablet4x3SecondAmbulance", 1024, 768, 1, 1, true},
-                                           WashRun{"Level3Tablet4x3", 1024, 768, 2, 0, false}),
+                                           WashRun{"Level3Tablet4x3", 1024, 768, 2, 0, false},
+                                           WashRun{"Level1Wide16x9", 1920, 1080, 0, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- Bad input ------------------------------------------------------------------------------

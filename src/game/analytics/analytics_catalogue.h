@@ -2,29 +2,13 @@
 // Every analytics event name the game sends. Level numbers in the names count
 // from 1 (selectedLevel + 1), in decimal, joined by plain concatenation; the
 // dashboards match these strings exactly, so they change here or nowhere.
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
 namespace game::event_names {
 
-// One scene's part of a level's progression: its start and complete events
-// are "Level_" + N + suffix.
-struct ProgressionStep {
-  std::string_view scene;
-  std::string_view suffix;
-  int onlyLevel = -1;  // the selectedLevel it belongs to, or -1 for every level
-};
-
-std::span<const ProgressionStep> ProgressionSteps();
-
 // "Level_" + N: started at the level pick, completed at the level's end.
 std::string Level(int selectedLevel);
-// The step event of `scene` in that level; none for a scene that sends no
-// progression there (the car wash of the first level).
-std::optional<std::string> Step(std::string_view scene, int selectedLevel);
-
 // Design events.
 std::string AssemblingSkip(int selectedLevel);
 std::string AmbulancePicked(int ambulanceIndex);

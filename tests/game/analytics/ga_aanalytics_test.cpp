@@ -10,7 +10,6 @@
 
 #include "engine/log.h"
 #include "game/analytics/analytics_reports.h"
-#include "game/analytics/progress_reports.h"
 #include "game/core/game_manager.h"
 #include "game/core/services.h"
 
@@ -34,13 +33,6 @@ class AnalyticsFacadeTest : public testing::Test {
   ~AnalyticsFacadeTest() override {
     GameManager::ResetForTests();
     engine::Log::SetEchoToStderr(true);
-  }
-
-  // Progression events as (status, name), in the order they were logged.
-  std::vector<std::pair<std::string, std::string>> Progression() const {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const json& e : log.Events("progression")) out.emplace_back(e["status"], e["name"]);
-    return out;
   }
 
   ScopedServices services;
@@ -138,35 +130,6 @@ TEST_F(AnalyticsFacadeTest, AThrowingServiceIsLoggedAndPlayGoesOn) {
   EXPECT_TRUE(log.HasLine("GA_LevelStartEvent failed: service not ready"));
   EXPECT_TRUE(log.HasLine("CustomEvent failed: unknown error"));
   ASSERT_EQ(log.Events("ad-event").size(), 1u);
-}
-
-TEST_F(AnalyticsFacadeTest, FinishingTheFirstLevelSendsTheLevelThenItsTreatmentStep) {
-  GameManager::Instance().selectedLevel = 0;
-  ReportStepStart("GirlHospital");
-  ReportLevelComplete("GirlHospital");
-  EXPECT_EQ(Progression(),
-            (std::vector<std::pair<std::string, std::string>>{{"start", "Level_1_3Treatment"},
-                                                              {"complete", "Level_1"},
-                                                              {"complete", "Level_1_3Treatment"}}));
-}
-
-TEST_F(AnalyticsFacadeTest, TheCarWashReportsItsStepInTheLaterLevelsOnly) {
-  GameManager& gm = GameManager::Instance();
-  gm.selectedLevel = 0;
-  ReportStepStart("CarWash");
-  ReportLevelComplete("CarWash");
-  EXPECT_TRUE(Progression().empty());
-
-  gm.selectedLevel = 1;
-  ReportStepStart("CarWash");
-  gm.selectedLevel = 2;
-  ReportStepStart("CarWash");
-  ReportLevelComplete("CarWash");
-  EXPECT_EQ(Progression(),
-            (std::vector<std::pair<std::string, std::string>>{{"start", "Level_2_4Wash"},
-                                                              {"start", "Level_3_5Wash"},
-                                                              {"complete", "Level_3"},
-                                                              {"complete", "Level_3_5Wash"}}));
 }
 
 TEST_F(AnalyticsFacadeTest, AdImpressionAndRevenueReachTheirServices) {
