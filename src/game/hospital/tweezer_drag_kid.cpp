@@ -18,11 +18,6 @@ void TweezerDrag_Kid::DescribeToolFields(engine::Fields& f) {
   f.Add("mirrorPos", mirrorPos);
 }
 
-void TweezerDrag_Kid::OnOverlapBegin(engine::TriggerArea& other) {
-  if (hasPicked) return;
-  KidRoomTool::OnOverlapBegin(other);
-}
-
 void TweezerDrag_Kid::Matched(engine::TriggerArea& area) {
   hasPicked = true;
   engine::Log::Line("Mirror");

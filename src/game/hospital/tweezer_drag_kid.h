@@ -2,7 +2,9 @@
 // The kid's tweezer: it pulls the glass shards out of the arm one at a time.
 // On a shard it closes its jaws, the shard comes away with it off the screen,
 // and it comes back to its tray for the next one; the second shard ends the
-// step. While it pulls one shard it ignores any other.
+// step. While it pulls one shard it ignores any other: a matched tool takes
+// no second target until it is made ready again, which is also when
+// `hasPicked` goes back to false.
 #include "engine/routine.h"
 #include "game/hospital/kid_room_tool.h"
 
@@ -22,8 +24,6 @@ class TweezerDrag_Kid : public KidRoomTool {
 
   // Shards to pull before the step is done.
   static constexpr int kShards = 2;
-
-  void OnOverlapBegin(engine::TriggerArea& other) override;
 
  protected:
   void DescribeToolFields(engine::Fields& f) override;

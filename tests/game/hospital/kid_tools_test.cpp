@@ -31,7 +31,7 @@ TEST_F(KidTools, InjectionGoesInQuietlyAndIsDoneIn2_55) {
   EXPECT_EQ(SoundCount("injectionSound", "play"), 0);
 }
 
-TEST_F(KidTools, TweezerPullsOneShardIgnoringTheOtherThenComesBackForIt) {
+TEST_F(KidTools, TweezerPullsOneShardThenComesBackForTheOther) {
   auto* tw = AddTweezer();
   GameObject* first = room->mirrors[0].Get();
   GameObject* second = room->mirrors[1].Get();
@@ -44,11 +44,6 @@ TEST_F(KidTools, TweezerPullsOneShardIgnoringTheOtherThenComesBackForIt) {
   EXPECT_FALSE(tool->GetComponent<engine::TriggerArea>()->enabled());
   EXPECT_TRUE(first->GetComponent<engine::TriggerArea>()->enabled()) << "the shard keeps its trigger";
   EXPECT_FALSE(first->GetComponent<game::GenRef>()->indicator->activeSelf());
-
-  // Another shard under the tweezer while it pulls changes nothing.
-  tw->OnOverlapBegin(*second->GetComponent<engine::TriggerArea>());
-  EXPECT_EQ(tw->target.Get(), first);
-  EXPECT_EQ(log.Events("tool-match").size(), 1u);
 
   RunUntil(matched + 0.3);
   EXPECT_EQ(SoundCount("tweezerSound", "play"), 1);

@@ -106,6 +106,10 @@ TEST_P(StandardToolExtras, Behaves) {
   EXPECT_EQ(probe->is_dragable, !c.matches);
   EXPECT_EQ(ownArea->enabled(), c.triggersStayOn);
   EXPECT_EQ(targetArea->enabled(), c.triggersStayOn);
+  // A matched tool is busy with its own work: a target that comes again
+  // starts nothing a second time.
+  probe->OnOverlapBegin(*targetArea);
+  EXPECT_EQ(probe->matches, c.matches ? 1 : 0);
 }
 
 constexpr game::ToolExtras kNone{};
