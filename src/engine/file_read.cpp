@@ -37,7 +37,8 @@ FileText ReadSmallFile(const std::filesystem::path& path, size_t maxBytes) {
     return out;
   }
   if (!S_ISREG(st.st_mode)) {
-    out.problem = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+    out.folder = S_ISDIR(st.st_mode);
+    out.problem = out.folder ? "a folder, not a file" : "not a regular file";
     ::close(fd);
     return out;
   }

@@ -16,6 +16,7 @@ inline constexpr size_t kMaxScriptFileBytes = size_t{16} << 20;
 struct FileText {
   std::optional<std::string> text;
   bool missing = false;
+  bool folder = false;
   // What was wrong when `text` is empty: "missing", "a folder, not a file",
   // "not a regular file", "larger than 1 MB", "unreadable (Permission denied)".
   std::string problem;

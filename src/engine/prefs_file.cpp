@@ -14,6 +14,7 @@
 
 #include "engine/file_read.h"
 #include "engine/log.h"
+#include "engine/prefs_text.h"
 
 namespace engine {
 namespace {
@@ -21,33 +22,18 @@ namespace {
 using Values = std::map<std::string, int32_t, std::less<>>;
 
 struct ReadResult {
-  std::optional<Values> values;
-  // Keys whose values were not 32-bit integers; `values` holds the others.
-  std::vector<std::string> dropped;
-  std::string problem;  // what was wrong when `values` is empty
+  // Whatever entries could be read; none when nothing could.
+  std::optional<StoredKeysText> keys;
+  std::string problem;  // what was wrong when `keys` is empty
   // The file holds something that is not a whole store and is worth keeping
   // aside before the next write replaces it; `text` is what it held.
   bool damaged = false;
   std::string text;
   bool missing = false;
+  bool folder = false;  // a folder stands where the file should be
 };
 
 std::string ErrnoText() { return std::strerror(errno); }
-
-std::optional<int32_t> AsInt32(const nlohmann::json& v) {
-  if (v.is_number_unsigned()) {
-    const auto u = v.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
-    return static_cast<int32_t>(u);
-  }
-  if (v.is_number_integer()) {
-    const auto i = v.get<int64_t>();
-    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
-      return std::nullopt;
-    return static_cast<int32_t>(i);
-  }
-  return std::nullopt;
-}
 
 ReadResult Parse(std::string text) {
   ReadResult r;
@@ -55,29 +41,16 @@ ReadResult Parse(std::string text) {
     r.problem = "empty";
     return r;
   }
-  r.damaged = true;
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    r.problem = e.byte >= text.size() ? "cut short" : "not valid JSON";
-  } catch (const nlohmann::json::exception&) {
-    // A number too large for a double and the like: no better than a parse error.
-    r.problem = "not valid JSON";
-  }
-  if (r.problem.empty() && !doc.is_object()) r.problem = "not a JSON object";
-  if (!r.problem.empty()) {
-    r.text = std::move(text);
+  StoredKeysText keys = ReadStoredKeysText(text);
+  const bool whole = keys.problem.empty() && keys.dropped.empty() && keys.badNames == 0;
+  r.damaged = !whole;
+  if (r.damaged) r.text = std::move(text);
+  // A damaged file with no entry left to read is no better than no file.
+  if (!keys.object || (!keys.problem.empty() && keys.named.empty() && keys.badNames == 0)) {
+    r.problem = keys.problem.empty() ? "not valid JSON" : keys.problem;
     return r;
   }
-  Values values;
-  for (const auto& [key, value] : doc.items()) {
-    if (const auto number = AsInt32(value)) values.emplace(key, *number);
-    else r.dropped.push_back(key);
-  }
-  r.values = std::move(values);
-  r.damaged = !r.dropped.empty();
-  if (r.damaged) r.text = std::move(text);
+  r.keys = std::move(keys);
   return r;
 }
 
@@ -87,6 +60,7 @@ ReadResult ReadStore(const std::filesystem::path& path) {
     ReadResult r;
     r.problem = file.problem;
     r.missing = file.missing;
+    r.folder = file.folder;
     return r;
   }
   return Parse(std::move(*file.text));
@@ -106,15 +80,36 @@ std::string ShortKey(std::string_view key) {
   return "\"" + out + "\"";
 }
 
-std::string DroppedText(const std::vector<std::string>& keys) {
-  constexpr size_t kNamed = 3;
-  std::string names;
-  for (size_t i = 0; i < keys.size() && i < kNamed; ++i) names += (i ? ", " : "") + ShortKey(keys[i]);
-  if (keys.size() > kNamed) names += " and " + std::to_string(keys.size() - kNamed) + " more";
-  const bool one = keys.size() == 1;
-  return "holds " + std::to_string(keys.size()) + (one ? " entry that is not a 32-bit integer (" :
-                                                         " entries that are not 32-bit integers (") +
-         names + "); dropped " + (one ? "it" : "them");
+// What a partly readable file lost, for the log line: "is cut short at byte
+// 40; dropped 1 entry that ...".
+std::string LossText(const StoredKeysText& keys) {
+  const auto plural = [](size_t n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+  };
+  std::vector<std::string> lost;
+  if (!keys.dropped.empty()) {
+    constexpr size_t kNamed = 3;
+    std::string names;
+    for (size_t i = 0; i < keys.dropped.size() && i < kNamed; ++i) {
+      if (i) names += ", ";
+      names += ShortKey(keys.dropped[i]);
+    }
+    if (keys.dropped.size() > kNamed) names += " and " + std::to_string(keys.dropped.size() - kNamed) + " more";
+    lost.push_back(plural(keys.dropped.size(), "entry that is not a 32-bit integer",
+                          "entries that are not 32-bit integers") + " (" + names + ")");
+  }
+  if (keys.badNames > 0)
+    lost.push_back(plural(static_cast<size_t>(keys.badNames), "entry whose name is not valid text",
+                          "entries whose names are not valid text"));
+  std::string out = keys.problem.empty() ? "" : "is " + keys.problem;
+  if (lost.empty()) return out;
+  if (!out.empty()) out += "; ";
+  out += "dropped ";
+  for (size_t i = 0; i < lost.size(); ++i) {
+    if (i) out += " and ";
+    out += lost[i];
+  }
+  return out;
 }
 
 std::string Serialize(const Values& values) {
@@ -218,31 +213,49 @@ std::filesystem::path FilePreferenceStore::BackupPath() const { return dir_ / kB
 void FilePreferenceStore::Load() {
   const std::string file(kFileName), backupName(kBackupName);
   ReadResult main = ReadStore(FilePath());
-  if (main.values && main.dropped.empty()) {
-    values_ = std::move(*main.values);
+  if (main.keys && !main.damaged) {
+    values_ = std::move(main.keys->values);
     loadedFrom_ = PrefsSource::File;
     fileCurrent_ = true;
     return;
   }
-  if (main.values) {
-    // One bad entry costs that entry, not every key beside it.
-    values_ = std::move(*main.values);
+  // A folder where the file belongs would refuse every write: it goes aside too.
+  const std::string mainAside = main.folder    ? MoveAside(kFileName)
+                                : main.damaged ? SetAside(kFileName, main.text)
+                                               : "";
+  if (main.keys) {
+    // One bad entry or byte costs what it spoiled, not every key beside it.
+    values_ = std::move(main.keys->values);
     loadedFrom_ = PrefsSource::FileWithoutBadEntries;
-    const std::string kept = values_.empty()          ? "; it held no other key"
-                             : values_.size() == 1 ? " and kept the other key"
-                                                   : " and kept the other " + std::to_string(values_.size()) + " keys";
-    Log::Notice("Preferences: " + file + " " + DroppedText(main.dropped) + kept + SetAside(kFileName, main.text));
+    std::string line = "Preferences: " + file + " " + LossText(*main.keys);
+    if (!main.keys->problem.empty()) {
+      // Past the damage the file names nothing more; the backup, one write
+      // older, knows the keys it lost. A key the file names keeps its fate.
+      ReadResult backup = ReadStore(BackupPath());
+      size_t filled = 0;
+      if (backup.keys)
+        for (auto& [key, value] : backup.keys->values)
+          if (!main.keys->named.count(key) && values_.emplace(key, value).second) ++filled;
+      if (filled > 0)
+        line += "; took " + std::to_string(filled) + (filled == 1 ? " key" : " keys") + " it no longer names from " +
+                backupName;
+      if (backup.damaged) line += SetAside(kBackupName, backup.text);
+    }
+    const size_t n = values_.size();
+    line += n == 0 ? "; no key was left" : n == 1 ? "; kept 1 key" : "; kept " + std::to_string(n) + " keys";
+    Log::Notice(line + mainAside);
     return;
   }
-  const std::string mainAside = main.damaged ? SetAside(kFileName, main.text) : "";
   ReadResult backup = ReadStore(BackupPath());
-  if (backup.values) {
-    values_ = std::move(*backup.values);
+  const std::string backupAside = backup.folder    ? MoveAside(kBackupName)
+                                  : backup.damaged ? SetAside(kBackupName, backup.text)
+                                                   : "";
+  if (backup.keys) {
+    values_ = std::move(backup.keys->values);
     loadedFrom_ = PrefsSource::Backup;
     std::string line = "Preferences: " + file + " is " + main.problem + "; loaded the backup";
-    if (!backup.dropped.empty())
-      line += ", which " + DroppedText(backup.dropped) + SetAside(kBackupName, backup.text);
-    Log::Notice(line + mainAside);
+    if (backup.damaged) line += ", which " + LossText(*backup.keys);
+    Log::Notice(line + backupAside + mainAside);
     return;
   }
   loadedFrom_ = PrefsSource::Defaults;
@@ -250,24 +263,42 @@ void FilePreferenceStore::Load() {
     Log::Line("Preferences: no stored keys yet; starting with defaults");
     return;
   }
-  const std::string backupAside = backup.damaged ? SetAside(kBackupName, backup.text) : "";
   Log::Notice("Preferences: " + file + " is " + main.problem + " and " + backupName + " is " + backup.problem +
-            "; starting with defaults" + mainAside + backupAside);
+              "; starting with defaults" + mainAside + backupAside);
+}
+
+std::string FilePreferenceStore::FreeAsideName(std::string_view name) const {
+  // Earlier copies are kept, up to nine; the last place takes the newest.
+  constexpr int kCopies = 9;
+  std::string aside;
+  for (int i = 1; i <= kCopies; ++i) {
+    aside.assign(name);
+    aside.append(kDamagedSuffix);
+    if (i > 1) aside.append("-").append(std::to_string(i));
+    struct stat st {};
+    if (::lstat((dir_ / aside).c_str(), &st) != 0) break;
+  }
+  return aside;
 }
 
 std::string FilePreferenceStore::SetAside(std::string_view name, const std::string& contents) {
   // The next write replaces the file, so what it held is copied next to it
-  // first, for whoever wants to look. Earlier copies are kept, up to nine.
-  constexpr int kCopies = 9;
-  std::string aside;
-  for (int i = 1; i <= kCopies; ++i) {
-    aside = std::string(name) + std::string(kDamagedSuffix) + (i == 1 ? "" : "-" + std::to_string(i));
-    struct stat st {};
-    if (::lstat((dir_ / aside).c_str(), &st) != 0) break;
-  }
+  // first, for whoever wants to look.
+  const std::string aside = FreeAsideName(name);
   std::string error;
   if (!WriteAtomically(aside, contents, error)) return "; could not keep a copy of it: " + error;
   return "; the file as it was is kept as " + aside;
+}
+
+std::string FilePreferenceStore::MoveAside(std::string_view name) {
+  const std::string aside = FreeAsideName(name);
+  std::error_code ec;
+  const std::filesystem::path target = dir_ / aside;
+  // The last place may hold the oldest copy kept; the newest takes it.
+  std::filesystem::remove(target, ec);
+  if (::rename((dir_ / name).c_str(), target.c_str()) != 0)
+    return "; could not move the folder aside (" + ErrnoText() + ")";
+  return "; the folder is moved aside as " + aside;
 }
 
 void FilePreferenceStore::Store(std::string_view key, int32_t value) {

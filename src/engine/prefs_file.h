@@ -8,11 +8,13 @@
 // of the store's own: storing a key only hands a copy of the keys over, and
 // keys stored while a write is under way go out together in the next one.
 // Flush() waits for the disk; the app calls it on pause, and the store
-// flushes when it goes. A bad file never stops the game: loading falls back to the
-// backup, then to an empty store, and logs one line saying so. An entry that
-// is not a 32-bit integer costs only itself: the other keys of the file are
-// kept. Whatever a bad file held is copied next to it (prefs.json.damaged)
-// before a write can replace it. Only a regular file of at most 1 MB is read.
+// flushes when it goes. A bad file never stops the game: every entry of it
+// that can still be read is kept (a cut-off file takes the keys it lost from
+// the backup); a file with nothing readable falls back to the backup, then to
+// an empty store; either way one line says so. Whatever a bad file held is
+// copied next to it (prefs.json.damaged) before a write can replace it, and a
+// folder in its place is moved there. Only a regular file of at most 1 MB is
+// read.
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -72,9 +74,14 @@ class FilePreferenceStore : public PreferenceStore {
   };
 
   void Load();
+  // "<name>.damaged", or the first free "-2" to "-9" after it.
+  std::string FreeAsideName(std::string_view name) const;
   // Copies `contents` to a free "<name>.damaged" name; the end of a log line
   // saying where it went.
   std::string SetAside(std::string_view name, const std::string& contents);
+  // Renames what stands at `name` (a folder) to a free "<name>.damaged" name;
+  // the end of a log line saying so.
+  std::string MoveAside(std::string_view name);
   void WriterLoop();
   bool Persist(const Job& job);
   bool WriteAtomically(std::string_view name, const std::string& contents, std::string& error);

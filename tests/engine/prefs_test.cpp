@@ -22,12 +22,14 @@
 
 #include "engine/log.h"
 #include "engine/prefs_file.h"
+#include "engine/prefs_text.h"
 #include "support/temp_dir.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 using testing_support::TempDir;
 
@@ -127,14 +129,37 @@ const LoadCase kLoadCases[] = {
     {"EmptyObject", "{}", kOlder, PrefsSource::File, {}},
     {"FreshInstall", std::nullopt, std::nullopt, PrefsSource::Defaults, {}},
     {"Empty", "", std::nullopt, PrefsSource::Defaults, {}},
-    {"Truncated", kGood.substr(0, 20), kOlder, PrefsSource::Backup, kOlderValues, true},
+    // A damaged file keeps every entry still readable; a cut-off one takes the
+    // keys it no longer names from the backup (one write older).
+    {"Truncated", kGood.substr(0, 20), kOlder, kPartly, {{"sounds", 1}}, true},
+    {"CutOffAmongGood", kGood.substr(0, 40), R"({"sounds": 0, "Ambulance_2": 1})", kPartly,
+     {{"sounds", 1}, {"Level_1_Played", 1}, {"Ambulance_2", 1}}, true},
+    // A number that runs to the cut may have lost digits: the backup's stands.
+    {"CutInsideANumber", R"({"sounds": 1, "AdmobCount": 12)", R"({"AdmobCount": 5})", kPartly,
+     {{"sounds", 1}, {"AdmobCount", 5}}, true},
+    {"CutInsideAName", R"({"sounds": 1, "Level_1_Pla)", kOlder, kPartly, {{"sounds", 1}}, true},
     {"Garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), kOlder, PrefsSource::Backup, kOlderValues, true},
     {"Array", "[1, 2]", kOlder, PrefsSource::Backup, kOlderValues, true},
+    {"OnlyAnOpeningBrace", "{", kOlder, PrefsSource::Backup, kOlderValues, true},
     // The parser reports these as out of range, not as a syntax error.
-    {"NumberTooLargeForADouble", R"({"sounds": 1e400})", kOlder, PrefsSource::Backup, kOlderValues, true},
-    {"NegativeNumberTooLarge", R"({"Level_1_Played": 1, "sounds": -1e999})", std::nullopt, PrefsSource::Defaults, {},
+    {"NumberTooLargeForADouble", R"({"sounds": 1e400})", kOlder, kPartly, {}, true},
+    {"NegativeNumberTooLarge", R"({"Level_1_Played": 1, "sounds": -1e999})", std::nullopt, kPartly,
+     {{"Level_1_Played", 1}}, true},
+    {"BadUtf8Key", "{\"\xff\": 1}", kOlder, kPartly, {}, true},
+    {"BadUtf8ByteInAKeyAmongGood", "{\"Level\xff_1_Played\": 1, \"sounds\": 1}", kOlder, kPartly, {{"sounds", 1}},
      true},
-    {"BadUtf8Key", "{\"\xff\": 1}", kOlder, PrefsSource::Backup, kOlderValues, true},
+    {"LoneSurrogateInAKey", R"({"\ud800": 1, "sounds": 1, "x\udc00": 2})", kOlder, kPartly, {{"sounds", 1}}, true},
+    {"EscapedPairIsOneCharacter", R"({"\ud83d\ude91": 1, "a\u00e4": 2, "sounds": 1e400})", kOlder, kPartly,
+     {{"\xf0\x9f\x9a\x91", 1}, {"a\xc3\xa4", 2}}, true},
+    {"NulInAKey", "{\"sou\0nds\": 1, \"Level_1_Played\": 1}"s, kOlder, kPartly,
+     {{"Level_1_Played", 1}}, true},
+    {"NulBetweenEntries", "{\"sounds\": 1,\0 \"Level_1_Played\": 1}"s, kOlder, kPartly,
+     {{"sounds", 1}, {"Level_1_Played", 1}}, true},
+    {"NulAfterANumber", "{\"sounds\": 1\0, \"Level_1_Played\": 1}"s, kOlder, kPartly,
+     {{"sounds", 0}, {"Level_1_Played", 1}}, true},
+    {"JunkBetweenEntries", R"({"sounds": 1, @@ ]], "Level_1_Played": 1, "Ambulance_2": tru, "AdmobCount": 3})",
+     std::nullopt, kPartly, {{"sounds", 1}, {"Level_1_Played", 1}, {"AdmobCount", 3}}, true},
+    {"TrailingJunk", kGood + "\n}}garbage", kOlder, kPartly, kGoodValues, true},
     // A bad entry costs only itself; the backup is older than the good keys beside it.
     {"StringValue", R"({"sounds": "1"})", kOlder, kPartly, {}, true},
     {"FloatValue", R"({"sounds": 1.5})", kOlder, kPartly, {}, true},
@@ -149,9 +174,13 @@ const LoadCase kLoadCases[] = {
     {"OnlyBackup", std::nullopt, kOlder, PrefsSource::Backup, kOlderValues},
     {"BackupWithABadEntry", std::nullopt, R"({"sounds": 0, "music": "off"})", PrefsSource::Backup, kOlderValues,
      false, true},
+    {"BackupCutShort", std::nullopt, R"({"sounds": 0, "Level_)", PrefsSource::Backup, kOlderValues, false, true},
     {"BothBad", "{\"sounds\": 1", "nonsense", PrefsSource::Defaults, {}, true, true},
     {"MissingAndBadBackup", std::nullopt, "[]", PrefsSource::Defaults, {}, false, true},
 };
+
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class FilePreferenceStoreLoad : public testing::TestWithParam<LoadCase> {};
 
@@ -244,19 +273,86 @@ const OddFileCase kOddFiles[] = {
      [](const fs::path& p) { WriteFile(p, "{\"sounds\": 1, \"pad\": \"" + std::string(1 << 20, 'x') + "\"}"); }},
 };
 
+void PrintTo(const OddFileCase& c, std::ostream* os) { *os << c.name; }
+
 class FilePreferenceStoreOddFile : public testing::TestWithParam<OddFileCase> {};
 
-TEST_P(FilePreferenceStoreOddFile, IsRefusedWithOneLineAndTheBackupServes) {
+TEST_P(FilePreferenceStoreOddFile, IsRefusedWithOneLineAndTheBackupServesAndSavingWorksAgain) {
   TempDir dir;
   const fs::path mainPath = dir.path() / FilePreferenceStore::kFileName;
   GetParam().make(mainPath);
   WriteFile(dir.path() / FilePreferenceStore::kBackupName, kOlder);
+  {
+    LogCapture log;
+    FilePreferenceStore store(dir.path());
+    EXPECT_EQ(store.LoadedFrom(), PrefsSource::Backup);
+    EXPECT_EQ(store.GetInt("sounds", 7), 0);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.HasLine("prefs.json is ")) << log.lines[0];
+    store.SetInt("Level_1_Played", 1);
+    store.Flush();
+    EXPECT_FALSE(log.HasLine("could not save")) << testing::PrintToString(log.lines);
+  }
+  // The next run starts from the new file, not from the backup again.
+  FilePreferenceStore reopened(dir.path());
+  EXPECT_EQ(reopened.LoadedFrom(), PrefsSource::File);
+  EXPECT_EQ(reopened.GetInt("Level_1_Played", 0), 1);
+}
+
+TEST(FilePreferenceStore, AFolderInPlaceOfTheFileIsMovedAsideWithWhatItHolds) {
+  TempDir dir;
+  const fs::path mainPath = dir.path() / FilePreferenceStore::kFileName;
+  fs::create_directory(mainPath);
+  WriteFile(mainPath / "note.txt", "left here");
   LogCapture log;
   FilePreferenceStore store(dir.path());
-  EXPECT_EQ(store.LoadedFrom(), PrefsSource::Backup);
-  EXPECT_EQ(store.GetInt("sounds", 7), 0);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_TRUE(log.HasLine("prefs.json is ")) << log.lines[0];
+  const fs::path aside = dir.path() / (std::string(FilePreferenceStore::kFileName) +
+                                       std::string(FilePreferenceStore::kDamagedSuffix));
+  EXPECT_TRUE(log.HasLine("moved aside as prefs.json.damaged")) << testing::PrintToString(log.lines);
+  EXPECT_EQ(ReadFile(aside / "note.txt"), "left here");
+  EXPECT_FALSE(fs::exists(mainPath));
+}
+
+// Whatever the damage, a key the reader keeps has the value that was
+// written: a file cut at every byte, or with a NUL or a stray 0xFF at any byte.
+TEST(StoredKeysText, DamageAnywhereNeverGivesAKeyAWrongValue) {
+  const std::map<std::string, int32_t> truth = {{"sounds", 1},     {"Level_1_Played", 1},  {"AdmobCount", 1234567},
+                                                {"min", INT32_MIN}, {"k\\u00e4y \\\"q\\\"", -42}, {"Ambulance_2", 0}};
+  std::string text = "{\n";
+  for (const auto& [key, value] : truth) text += "  \"" + key + "\": " + std::to_string(value) + ",\n";
+  text.resize(text.size() - 2);
+  text += "\n}\n";
+  std::map<std::string, int32_t> decoded;  // the names as the reader gives them
+  const auto doc = nlohmann::json::parse(text);
+  for (const auto& [key, value] : doc.items()) decoded[key] = value.get<int32_t>();
+  ASSERT_EQ(ReadStoredKeysText(text).values.size(), truth.size());
+
+  const auto check = [&](const std::string& damaged, const std::string& what) {
+    const StoredKeysText keys = ReadStoredKeysText(damaged);
+    for (const auto& [key, value] : keys.values) {
+      const auto it = decoded.find(key);
+      if (it != decoded.end()) {
+        EXPECT_EQ(value, it->second) << what << " key " << key;
+      }
+    }
+    return keys.values.size();
+  };
+  size_t keptBefore = 0;
+  for (size_t cut = 0; cut < text.size(); ++cut) {
+    const size_t kept = check(text.substr(0, cut), "cut at " + std::to_string(cut));
+    EXPECT_GE(kept, keptBefore) << "a longer piece of the file never gives fewer keys, cut at " << cut;
+    keptBefore = kept;
+  }
+  for (const char bad : {'\0', '\xff'}) {
+    for (size_t at = 0; at < text.size(); ++at) {
+      std::string damaged = text;
+      damaged[at] = bad;
+      const size_t kept = check(damaged, "byte " + std::to_string(static_cast<unsigned char>(bad)) + " at " +
+                                             std::to_string(at));
+      // One bad byte costs at most the entry it falls in.
+      EXPECT_GE(kept, truth.size() - 1) << "byte at " << at;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FilePreferenceStoreOddFile, testing::ValuesIn(kOddFiles),
