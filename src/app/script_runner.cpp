@@ -14,6 +14,12 @@ namespace {
 
 bool Finite(engine::Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// A name from the script as a message quotes it: a line may be megabytes long.
+std::string Short(std::string_view text) { return Shortened(text, 60); }
+
+// However a message was put together, what it says stays a few lines long.
+constexpr size_t kLongestMessage = 200;
+
 std::vector<engine::Scene*> Scenes(engine::Engine& e) {
   std::vector<engine::Scene*> out;
   if (e.currentScene()) out.push_back(e.currentScene());
@@ -77,13 +83,14 @@ void ScriptRunner::Report(const std::string& message) const {
 }
 
 void ScriptRunner::Fail(const ScriptCommand& c, const std::string& message) {
-  const std::string text = "line " + std::to_string(c.line) + ": " + Shortened(c.source, 80) + ": " + message;
+  const std::string text =
+      "line " + std::to_string(c.line) + ": " + Shortened(c.source, 80) + ": " + Shortened(message, kLongestMessage);
   failures_.push_back(text);
   Report("script: FAILED " + text);
 }
 
 void ScriptRunner::Stop(const ScriptCommand& c, const std::string& message) {
-  error_ = "line " + std::to_string(c.line) + ": " + Shortened(c.source, 80) + ": " + message;
+  error_ = "line " + std::to_string(c.line) + ": " + Shortened(c.source, 80) + ": " + Shortened(message, kLongestMessage);
   Report("script: " + error_);
 }
 
@@ -111,13 +118,13 @@ engine::GameObject* ScriptRunner::Resolve(const std::string& ref, std::string* w
     const std::string_view cls = body.substr(0, body.find('.'));
     for (engine::Scene* s : scenes)
       if (engine::FindComponentByClassName(*s, cls)) return engine::ResolveFieldReference(*s, body, why);
-    *why = "no " + std::string(cls) + " in the scene";
+    *why = "no " + Short(cls) + " in the scene";
     return nullptr;
   }
   if (ref.find('/') != std::string::npos) {
     for (engine::Scene* s : scenes)
       if (engine::GameObject* o = s->Find(ref)) return o;
-    *why = "no object at the path " + ref;
+    *why = "no object at the path " + Short(ref);
     return nullptr;
   }
   std::vector<engine::GameObject*> named;
@@ -133,8 +140,8 @@ engine::GameObject* ScriptRunner::Resolve(const std::string& ref, std::string* w
     if (active.size() == 1) return active[0];
   }
   if (named.size() == 1) return named[0];
-  *why = named.empty() ? "no object is named " + ref
-                       : std::to_string(named.size()) + " objects are named " + ref + "; give its path";
+  *why = named.empty() ? "no object is named " + Short(ref)
+                       : std::to_string(named.size()) + " objects are named " + Short(ref) + "; give its path";
   return nullptr;
 }
 
@@ -142,16 +149,16 @@ bool ScriptRunner::PointOf(const ScriptCommand& c, const std::string& ref, engin
   std::string why;
   engine::GameObject* o = Resolve(ref, &why);
   if (!o) {
-    Stop(c, why.empty() ? "cannot find " + ref : why);
+    Stop(c, why.empty() ? "cannot find " + Short(ref) : why);
     return false;
   }
   if (needActive && !o->activeInHierarchy()) {
-    Stop(c, ref + " is hidden");
+    Stop(c, Short(ref) + " is hidden");
     return false;
   }
   out = engine::ScreenPointOf(o);
   if (!Finite(out)) {
-    Stop(c, ref + " has no place on the screen");
+    Stop(c, Short(ref) + " has no place on the screen");
     return false;
   }
   return true;
@@ -199,14 +206,14 @@ bool ScriptRunner::Start(const ScriptCommand& c) {
       for (engine::Scene* s : Scenes(engine_))
         if ((component = engine::FindComponentByClassName(*s, c.name))) break;
       if (!component) {
-        Stop(c, "no " + c.name + " in the scene");
+        Stop(c, "no " + Short(c.name) + " in the scene");
         return false;
       }
       engine::Fields fields;
       component->DescribeFields(fields);
       const engine::OperationInfo* op = fields.FindOperation(c.operation);
       if (!op) {
-        Stop(c, c.name + " has no operation " + c.operation);
+        Stop(c, c.name + " has no operation " + Short(c.operation));
         return false;
       }
       if (op->takesInt != c.intArg.has_value()) {
@@ -251,7 +258,7 @@ bool ScriptRunner::Start(const ScriptCommand& c) {
       }
       const int32_t seen = hooks_.prefs->GetInt(c.name, 0);
       if (seen != c.value)
-        Fail(c, c.name + " is " + std::to_string(seen) + (hooks_.prefs->HasKey(c.name) ? "" : " (never written)"));
+        Fail(c, Short(c.name) + " is " + std::to_string(seen) + (hooks_.prefs->HasKey(c.name) ? "" : " (never written)"));
       return true;
     }
     case ScriptOp::WaitScene:
@@ -269,7 +276,7 @@ bool ScriptRunner::Start(const ScriptCommand& c) {
       for (const std::string& t : text)
         if (t.find(c.name) != std::string::npos) return true;
       std::string last = text.empty() ? "nothing was logged" : "the last of " + std::to_string(text.size()) +
-                                                                   " log lines: " + text.back();
+                                                                   " log lines: " + Shortened(text.back(), 160);
       Fail(c, "no log line contains it; " + last);
       return true;
     }

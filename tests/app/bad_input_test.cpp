@@ -67,6 +67,17 @@ const BadRun kBadRuns[] = {
     {"LongValueIsCut", {"--seed", kLongValue}, "", "--seed wants a whole number"},
     {"LongScriptWordIsCut", {"--headless", "--script", "{script}"}, "frobnicate" + kLongValue + "\n",
      "unknown command \"frobnicate777"},
+    // A line that parses but names what is not there is quoted short too.
+    {"LongObjectNameIsCut", {"--headless", "--script", "{script}"}, "tap Play" + std::string(4 << 20, 'y') + "\n",
+     "no object is named Playyyy"},
+    {"LongPathIsCut", {"--headless", "--script", "{script}"}, "tap Canvas/" + kLongValue + "\n",
+     "no object at the path Canvas/777"},
+    {"LongClassIsCut", {"--headless", "--script", "{script}"}, "call Ui" + kLongValue + ".Open\n", "no Ui777"},
+    {"LongOperationIsCut", {"--headless", "--scene", "LevelSelection", "--script", "{script}"},
+     "call LevelSelection.Open" + kLongValue + "\n", "LevelSelection has no operation Open777"},
+    {"LongFieldIsCut", {"--headless", "--scene", "LevelSelection", "--script", "{script}"},
+     "tap @LevelSelection.b" + kLongValue + "\n", "b777"},
+    {"LongSceneIsCut", {"--headless", "--for", "1", "--scene", "Menu" + kLongValue}, "", "there is no scene \"Menu777"},
 };
 
 class BadInput : public testing::TestWithParam<BadRun> {
