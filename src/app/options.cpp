@@ -53,7 +53,13 @@ std::string Shortened(std::string_view text, size_t limit) {
   return out;
 }
 
-std::string Quoted(std::string_view text, size_t limit) { return "\"" + Shortened(text, limit) + "\""; }
+std::string Quoted(std::string_view text, size_t limit) {
+  // Built in place: GCC 12 warns of overlapping copies in `"\"" + s + "\""`.
+  std::string out = Shortened(text, limit);
+  out.insert(out.begin(), '"');
+  out.push_back('"');
+  return out;
+}
 
 std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
   const size_t x = text.find_first_of("xX");
