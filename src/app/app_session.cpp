@@ -24,6 +24,12 @@ namespace {
 
 void Print(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
 // How many bad lines of a script are listed before the rest are counted.
 constexpr size_t kListedScriptErrors = 20;
 
@@ -244,6 +250,18 @@ int AppSession::Close(int exitCode) {
   if (const int sig = StopSignals::Received()) {
     engine::Log::Line(std::string("Stopped by ") + (sig == SIGINT ? "Ctrl-C (SIGINT)" : "SIGTERM"));
     exitCode = 128 + sig;
+  }
+  if (runner_ && !runner_->finished()) {
+    // A run cut short (--for, a screenshot's moment, a stop) says how far its script got.
+    std::string why = "the window closing";
+    if (StopSignals::Received() != 0) why = "the stop";
+    else if (options_.forSeconds && engine_ && engine_->clock().unscaledTime() + 1e-3 >= *options_.forSeconds)
+      why = "--for " + SecondsText(*options_.forSeconds);
+    else if (!options_.screenshotFile.empty()) why = "the screenshot";
+    const int at = runner_->lineReached();
+    Print("script: " + why + " ended the run " +
+          (at > 0 ? "at line " + std::to_string(at) : std::string("before the first line")) + " of " +
+          std::to_string(runner_->lastLine()) + " in " + options_.scriptFile + "; the rest did not play");
   }
   if (runner_) {
     exitCode = std::max(exitCode, runner_->exitCode());

@@ -54,6 +54,15 @@ class ScriptRunner {
   void RunLeadingSettings();
 
   bool finished() const { return finished_; }
+  // The file line of the command running now (0 before the first), and of
+  // the last command: how far a run that ended early got.
+  int lineReached() const { return current_ ? current_->line : 0; }
+  int lastLine() const { return commands_.empty() ? 0 : commands_.back().line; }
+  // The command running now, in the runner's own list, which stays where it
+  // is for the whole run: a line is found by its place, never by copying or
+  // erasing the ones before it, so a long script runs in linear time.
+  const ScriptCommand* currentCommand() const { return current_; }
+  const std::vector<ScriptCommand>& commands() const { return commands_; }
   // 0 while all is well, 1 after a failed expect, 2 after a run-time error.
   int exitCode() const;
   const std::vector<std::string>& failures() const { return failures_; }

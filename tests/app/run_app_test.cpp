@@ -125,6 +125,26 @@ TEST_F(AppRun, ExitCodesOfScripts) {
   EXPECT_EQ(app::RunApp(o, {}, ""), 2);
 }
 
+TEST_F(AppRun, ARunEndedBeforeItsScriptSaysHowFarTheScriptGot) {
+  Write(dir / "s.txt", "wait 0.1\n# a long look\nwait 5\ntap PlayButton\n");
+  app::Options o = Headless();
+  o.scriptFile = (dir / "s.txt").string();
+  o.forSeconds = 1;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::RunApp(o, {}, ""), 0);
+  const std::string console = testing::internal::GetCapturedStderr();
+  EXPECT_NE(console.find("script: --for 1 ended the run at line 3 of 4 in " + o.scriptFile + "; the rest did not play"),
+            std::string::npos)
+      << console;
+
+  // A script that ends first says nothing of the kind.
+  Write(dir / "s.txt", "wait 0.1\n");
+  o.forSeconds = 5;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::RunApp(o, {}, ""), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(AppRun, TheGivenSceneTableAndStartSceneAreUsed) {
   engine::SceneTable scenes;
   std::vector<std::string> built;

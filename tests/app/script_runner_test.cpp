@@ -119,6 +119,30 @@ TEST_F(AppScriptRunner, CallSetAndPrefReachTheGame) {
   EXPECT_EQ(prefs.GetInt("sounds", 0), 1);
 }
 
+// A script of many lines runs in time linear in its length: each line is
+// taken in place from the one list the runner was given, which never moves
+// (no copy of what is left, no erasing from the front).
+TEST_F(AppScriptRunner, LinesRunInPlaceFromOneListThatNeverMoves) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += i % 2 ? "wait 0\n" : "wait 0.01\n";
+  const auto script = app::ParseScript(text);
+  ASSERT_EQ(script.commands.size(), 2000u);
+  runner = std::make_unique<app::ScriptRunner>(engine, script.commands, hooks);
+  const app::ScriptCommand* first = runner->commands().data();
+  size_t expected = 0;
+  while (!runner->finished()) {
+    runner->Update(kFrame);
+    if (runner->finished()) break;
+    engine.Tick(kFrame);
+    // A frame ends on each waiting line, after the no-op line before it.
+    ASSERT_EQ(runner->currentCommand(), first + expected) << "frame " << expected / 2;
+    ASSERT_EQ(runner->commands().data(), first);
+    expected += 2;
+  }
+  EXPECT_EQ(expected, 2000u);
+  EXPECT_EQ(runner->lineReached(), 2000);
+}
+
 TEST_F(AppScriptRunner, FailedExpectsSayWhatTheySawAndTheRunGoesOn) {
   Run("expect-scene MainMenu\nexpect-pref demoPlays 3\nexpect-event no-such-text\ntap PlayButton\n");
   EXPECT_EQ(runner->exitCode(), 1);
