@@ -283,11 +283,14 @@ void AppSession::SetViewport(const Viewport& v, bool force) {
   }
 }
 
-void AppSession::FollowScreen() {
+bool AppSession::FollowScreen() {
   const Viewport fresh =
       display_.CurrentViewport(engine::Vec2{static_cast<float>(options_.width), static_cast<float>(options_.height)});
   SetViewport(fresh, false);
+  const bool changed = fresh.windowPoints != viewport_.windowPoints || fresh.drawable != viewport_.drawable ||
+                       fresh.gameOrigin != viewport_.gameOrigin || fresh.gameSize != viewport_.gameSize;
   viewport_ = fresh;
+  return changed;
 }
 
 bool AppSession::Shoot(const std::filesystem::path& path, std::string* why) {

@@ -47,8 +47,8 @@ class AppSession {
   const Viewport& viewport() const { return viewport_; }
 
   // Takes the display's current game area; the engine and the game hear of a
-  // new size.
-  void FollowScreen();
+  // new size. True when the area moved or changed size in the window.
+  bool FollowScreen();
   // Saves a picture of the frame (headless, opening the offscreen surface).
   bool Shoot(const std::filesystem::path& path, std::string* why);
   // "esc"/"back" or "f11", from the keyboard or a script.

@@ -19,12 +19,14 @@ int SdlInput::FingerId(SDL_FingerID finger) {
 void SdlInput::Press(int id, engine::Vec2 point, const Viewport& v, engine::PointerInput& input) {
   const auto game = WindowToGame(v, point);
   if (!game) return;  // on a bar
-  down_.insert(id);
+  down_[id] = point;
   input.Press(id, game->x, game->y);
 }
 
 void SdlInput::Move(int id, engine::Vec2 point, const Viewport& v, engine::PointerInput& input) {
-  if (!down_.count(id)) return;
+  auto held = down_.find(id);
+  if (held == down_.end()) return;
+  held->second = point;
   const engine::Vec2 game = WindowToGameClamped(v, point);
   input.Move(id, game.x, game.y);
 }
@@ -33,6 +35,13 @@ void SdlInput::Release(int id, engine::Vec2 point, const Viewport& v, engine::Po
   if (!down_.erase(id)) return;
   const engine::Vec2 game = WindowToGameClamped(v, point);
   input.Release(id, game.x, game.y);
+}
+
+void SdlInput::Remap(const Viewport& v, engine::PointerInput& input) {
+  for (const auto& [id, point] : down_) {
+    const engine::Vec2 game = WindowToGameClamped(v, point);
+    input.Move(id, game.x, game.y);
+  }
 }
 
 void SdlInput::CancelAll(engine::PointerInput& input) {

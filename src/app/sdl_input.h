@@ -8,7 +8,6 @@
 #include <SDL.h>
 
 #include <map>
-#include <set>
 
 #include "app/viewport.h"
 #include "engine/pointer_input.h"
@@ -25,6 +24,10 @@ class SdlInput {
   // Focus lost: whatever is held is let go without a click.
   void CancelAll(engine::PointerInput& input);
   bool AnyDown() const { return !down_.empty(); }
+  // The game area moved or changed size under the held pointers (a resize, a
+  // full-screen switch, another display): each is where its finger is in the
+  // new area, so what it holds stays under the finger.
+  void Remap(const Viewport& viewport, engine::PointerInput& input);
 
  private:
   int FingerId(SDL_FingerID finger);
@@ -32,7 +35,7 @@ class SdlInput {
   void Move(int id, engine::Vec2 point, const Viewport& v, engine::PointerInput& input);
   void Release(int id, engine::Vec2 point, const Viewport& v, engine::PointerInput& input);
 
-  std::set<int> down_;
+  std::map<int, engine::Vec2> down_;  // held pointers, at their last window point
   std::map<SDL_FingerID, int> fingers_;
   int nextFinger_ = 1;
 };

@@ -22,7 +22,7 @@ int RunWindow(AppSession& session) {
     const float dt = static_cast<float>(std::min<double>((now - last) / ticksPerSecond, kLongestFrame));
     last = now;
     if (events.lifecycle().minimised()) continue;
-    session.FollowScreen();
+    events.FollowScreen();
     const FrameResult r = StepFrame(session, dt);
     if (!r.running) return r.exitCode;
     if (!session.display().vsync()) {

@@ -13,7 +13,16 @@ bool WindowEvents::Pump() {
   return running_;
 }
 
+void WindowEvents::FollowScreen() {
+  if (!session_.FollowScreen()) return;
+  const Viewport& v = session_.viewport();
+  if (v.gameSize.x > 0 && v.gameSize.y > 0) input_.Remap(v, session_.pointer());
+}
+
 void WindowEvents::Handle(const SDL_Event& e) {
+  // Each pointer event is read in the game area of its moment: one that
+  // follows a resize in the queue is not mapped through the old area.
+  if (e.type == SDL_WINDOWEVENT) FollowScreen();
   if (input_.Handle(e, session_.viewport(), session_.pointer())) return;
   switch (e.type) {
     case SDL_QUIT:

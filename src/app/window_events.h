@@ -13,6 +13,9 @@ class WindowEvents {
 
   // Handles every waiting event; false once the window was closed.
   bool Pump();
+  // Takes the display's current game area, and moves each held pointer to
+  // where its finger is in it.
+  void FollowScreen();
   // For pause and resume from outside SDL's events (a hidden page).
   AppLifecycle& lifecycle() { return life_; }
   void CancelPointers() { input_.CancelAll(session_.pointer()); }

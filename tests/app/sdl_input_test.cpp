@@ -26,6 +26,8 @@ class AppInput : public app_testing::DemoFixture {
     return {drawable.x / 2, drawable.y / 2};
   }
 
+  Vec2 WindowToGame(Vec2 point) const { return app::WindowToDrawable(viewport, point) - viewport.gameOrigin; }
+
   void Send(SDL_Event e) {
     EXPECT_TRUE(input.Handle(e, viewport, engine.System<engine::PointerInput>()));
     engine.Tick(app_testing::kFrame);
@@ -108,6 +110,36 @@ TEST_F(AppInput, DragThatSlidesOntoABarKeepsGoingAndFocusLossLetsGo) {
   engine.Tick(app_testing::kFrame);
   EXPECT_FALSE(engine.System<engine::PointerInput>().IsHeld());
   EXPECT_FALSE(input.AnyDown());
+}
+
+TEST_F(AppInput, AToolHeldOntoADisplayOfAnotherDensityStaysUnderTheFinger) {
+  // The window moves to a display of half the density: the same window
+  // points, half the drawable pixels, so the game area is half as many
+  // pixels. Told of the new area, the held pointer is where the finger is in it.
+  auto& pointer = engine.System<engine::PointerInput>();
+  engine::GameObject* tool = Find("Canvas/Injection");
+  const Vec2 grip{6, 4};  // window points from the tool's centre
+  Vec2 finger = WindowPointOf("Canvas/Injection") + grip;
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, finger));
+  finger = finger + Vec2{-120, -40};
+  Send(Mouse(SDL_MOUSEMOTION, finger));
+  ASSERT_TRUE(pointer.IsDragging());
+  const Vec2 held = engine::ScreenPointOf(tool) - WindowToGame(finger);
+
+  viewport = app::FitViewport({800, 300}, {800, 300});
+  pointer.SetScreenSize(viewport.gameSize.x, viewport.gameSize.y);
+  input.Remap(viewport, pointer);
+  engine.Tick(app_testing::kFrame);
+  Vec2 off = engine::ScreenPointOf(tool) - WindowToGame(finger);
+  EXPECT_NEAR(off.x, held.x, 1.f);
+  EXPECT_NEAR(off.y, held.y, 1.f);
+  finger = finger + Vec2{30, 20};
+  Send(Mouse(SDL_MOUSEMOTION, finger));
+  off = engine::ScreenPointOf(tool) - WindowToGame(finger);
+  EXPECT_NEAR(off.x, held.x, 1.f);
+  EXPECT_NEAR(off.y, held.y, 1.f);
+  Send(Mouse(SDL_MOUSEBUTTONUP, finger));
+  EXPECT_FALSE(pointer.IsHeld());
 }
 
 }  // namespace
