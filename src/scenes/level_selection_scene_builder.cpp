@@ -18,8 +18,9 @@
 namespace scenes {
 namespace {
 
-// The clouds keep to the top corners, the trees and flowers to the bottom
-// ones, on every screen shape; the sky, rainbow and hills stretch behind.
+// The clouds keep to the top corners (the left one beside the house button),
+// the trees and flowers to the bottom ones, on every screen shape; the sky,
+// rainbow and hills stretch behind.
 void Landscape(engine::GameObject* background) {
   struct Piece {
     const char* name;
@@ -27,7 +28,7 @@ void Landscape(engine::GameObject* background) {
     engine::Vec2 anchor, offset, size;
   };
   static constexpr Piece kPieces[] = {
-      {"CloudLeft", "level_selection_cloud_left.svg", {-1, 1}, {200, -175}, {310, 230}},
+      {"CloudLeft", "level_selection_cloud_left.svg", {-1, 1}, {430, -165}, {310, 230}},
       {"CloudRight", "level_selection_cloud_right.svg", {1, 1}, {-190, -160}, {265, 190}},
       {"TreeLeft", "level_selection_tree_left.svg", {-1, -1}, {120, 190}, {207, 293}},
       {"TreeRight", "level_selection_tree_right.svg", {1, -1}, {-120, 190}, {207, 293}},
@@ -100,7 +101,8 @@ void BuildLevelSelection(engine::Scene& scene) {
   fade->AddComponent<CoverScreen>();
   selection->fadingLayer = fadeImage;
 
-  BuildUiChrome(scene, {.pauseButton = false});
+  // The level and ambulance choices both lead back to the main menu.
+  BuildUiChrome(scene, {.pauseButton = false, .mainMenuButton = true});
   AddSoundManager(scene);
   AddMusic(scene);
 }

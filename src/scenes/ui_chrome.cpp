@@ -87,6 +87,12 @@ game::UiManager* BuildUiChrome(engine::Scene& scene, ChromeOptions options) {
                                          [u] { u->Click_Home_Btn(); });
     home->gameObject()->AddComponent<EdgeAnchor>(Vec2{-1, 1}, Vec2{inset, -inset});
   }
+  if (options.mainMenuButton) {
+    engine::Button* home = PictureButton(root, "MainMenuBtn", "btn_home.svg", {}, kCornerButtonSide,
+                                         [u] { u->OnClickMainMenu(); });
+    home->gameObject()->AddComponent<EdgeAnchor>(Vec2{-1, 1}, Vec2{inset, -inset});
+    ui->backButton = home;
+  }
   float rightInset = inset;
   if (options.pauseButton) {
     GameObject* pause = root->CreateChild("PauseBtn");

@@ -28,6 +28,9 @@ struct ChromeOptions {
   bool pauseButton = true;
   // Top-left: back to the level selection at once (Click_Home_Btn).
   bool homeButton = false;
+  // Top-left, for the menus after the main menu: a house back to the main
+  // menu (OnClickMainMenu); Esc and Back press it too.
+  bool mainMenuButton = false;
   // Top-right, beside the pause button if there is one: opens the settings.
   bool settingsButton = false;
 };

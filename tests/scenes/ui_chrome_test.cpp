@@ -92,5 +92,59 @@ TEST_F(UiChromeTest, ALinkAsksTheGrownUpFirst) {
   EXPECT_FALSE(gate->gameObject()->activeSelf());
 }
 
+TEST_F(UiChromeTest, EscClosesADialogThatHasACloseButtonAsTheButtonDoes) {
+  ui->OPEN_DIALOGUE(ui->settingsDialogue.Get());
+  Seconds(0.6);
+  game::OnEscapePressed(engine);
+  Seconds(0.4);
+  EXPECT_FALSE(ui->dialogues->activeSelf());
+  EXPECT_FALSE(ui->isPaused()) << "closing is all the press did";
+  // The offers' close buttons go on with the scene; Esc presses them too.
+  bool crossed = false;
+  engine::GameObject* road = ui->newRoadDialogue.Get();
+  road->Find("CloseBtn")->GetComponent<engine::Button>()->AddListener([&] { crossed = true; });
+  ui->OPEN_DIALOGUE(road);
+  Seconds(0.6);
+  game::OnEscapePressed(engine);
+  EXPECT_TRUE(crossed);
+}
+
+// The level and ambulance choices' way back to the main menu.
+class MenuChromeTest : public testing_support::EngineFixture {
+ protected:
+  MenuChromeTest() {
+    ui = BuildUiChrome(scene(), {.pauseButton = false, .mainMenuButton = true});
+    Frames(1);
+  }
+  std::vector<std::string> SceneRequests() const {
+    std::vector<std::string> out;
+    for (const auto& e : log.Events("scene-request")) out.push_back(e["name"]);
+    return out;
+  }
+  game::ScopedServices services;
+  game::UiManager* ui = nullptr;
+};
+
+TEST_F(MenuChromeTest, AHouseInTheTopLeftCornerAndEscBothLeadToTheMainMenu) {
+  engine::GameObject* home = scene().Find("UiChrome/MainMenuBtn");
+  ASSERT_NE(home, nullptr);
+  EXPECT_GE(std::min(home->size.x, home->size.y), 120.f) << "a child-sized target";
+  auto& input = engine.System<engine::PointerInput>();
+  input.SetScreenSize(1920, 1080);
+  Frames(1);
+  const engine::Vec2 at = engine::ScreenPointOf(home);
+  EXPECT_LT(at.y, 540.f) << "in the top half (pixels count down), clear of the resting wrists";
+  input.Press(0, at.x, at.y);
+  Frames(1);
+  input.Release(0, at.x, at.y);
+  Frames(1);
+  EXPECT_EQ(SceneRequests(), std::vector<std::string>{"MainMenu"});
+
+  log.Clear();
+  game::OnEscapePressed(engine);
+  Frames(1);
+  EXPECT_EQ(SceneRequests(), std::vector<std::string>{"MainMenu"});
+}
+
 }  // namespace
 }  // namespace scenes

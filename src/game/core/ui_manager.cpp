@@ -205,6 +205,23 @@ void UiManager::ClosePauseGame() { SetActive(pausePanel, false); }
 
 void UiManager::Click_Home_Btn() { engine().LoadScene("LevelSelection"); }
 
+void UiManager::OnClickMainMenu() {
+  PlayClickSound();
+  engine().LoadScene("MainMenu");
+}
+
+engine::Button* UiManager::OpenDialogCloseButton() const {
+  const engine::GameObject* layer = dialogues.Get();
+  engine::GameObject* dialog = activeDialogue.Get();
+  if (!layer || !dialog || !layer->activeInHierarchy() || !dialog->activeSelf()) return nullptr;
+  for (size_t i = 0; i < dialog->ChildCount(); ++i) {
+    engine::GameObject* child = dialog->Child(i);
+    if (child->name == "CloseBtn" && child->activeSelf())
+      if (auto* button = child->GetComponent<engine::Button>(); button && button->interactable) return button;
+  }
+  return nullptr;
+}
+
 // --- Celebrations -----------------------------------------------------------------------
 
 void UiManager::HoldAdsForCelebration(float seconds) {
@@ -248,6 +265,7 @@ void UiManager::DescribeFields(engine::Fields& f) {
   f.Add("vibBtn", vibBtn);
   f.Add("parentalGate", parentalGate);
   f.Add("escapeOpensPause", escapeOpensPause);
+  f.Add("backButton", backButton, /*optional=*/true);
 
   // Scripts open a dialog by its place under the dialog layer.
   const engine::GameObject* layer = dialogues.Get();
@@ -274,6 +292,7 @@ void UiManager::DescribeFields(engine::Fields& f) {
   f.AddOperation("OnClickLvlSel_PauseD", [this] { OnClickLvlSel_PauseD(); });
   f.AddOperation("ClosePauseGame", [this] { ClosePauseGame(); });
   f.AddOperation("Click_Home_Btn", [this] { Click_Home_Btn(); });
+  f.AddOperation("OnClickMainMenu", [this] { OnClickMainMenu(); });
   f.AddOperation("OnClickNextLvlComplete", [this] { OnClickNextLvlComplete(); });
   f.AddOperation("OnClickHomeLvlComplete", [this] { OnClickHomeLvlComplete(); });
   f.AddOperation("OnClickCrossOfNewRoom", [this] { OnClickCrossOfNewRoom(); });
@@ -307,6 +326,14 @@ void OnEscapePressed(engine::Engine& engine) {
   }
   if (ui->isPaused()) {
     ui->OnClickContinue_PauseD();
+    return;
+  }
+  if (engine::Button* close = ui->OpenDialogCloseButton()) {
+    close->Click();
+    return;
+  }
+  if (engine::Button* back = ui->backButton.Get(); back && back->gameObject()->activeInHierarchy()) {
+    back->Click();
     return;
   }
   if (!ui->escapeOpensPause || !ui->pausePanel) return;

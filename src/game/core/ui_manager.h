@@ -9,6 +9,7 @@
 
 #include "engine/handle.h"
 #include "engine/object.h"
+#include "engine/ui_button.h"
 #include "engine/ui_image.h"
 #include "game/core/parental_gate.h"
 
@@ -45,6 +46,8 @@ class UiManager : public engine::Component {
   engine::Ref<ParentalGate> parentalGate;
   // Esc opens the pause panel only in scenes that show a pause button.
   bool escapeOpensPause = true;
+  // The scene's way back (the menus' house button); Esc and Back press it.
+  engine::Ref<engine::Button> backButton;
 
   // --- Scene switching ---------------------------------------------------------
   void SwitchScene(const std::string& sceneName, bool showAds);
@@ -68,6 +71,10 @@ class UiManager : public engine::Component {
   // A loading screen shows (a scene switch or an ad break).
   bool isLoading() const;
   void Click_Home_Btn();
+  // The menus' house button: back to the main menu at once.
+  void OnClickMainMenu();
+  // The close button of the dialog on screen, if it has one.
+  engine::Button* OpenDialogCloseButton() const;
 
   // --- Celebrations ----------------------------------------------------------------------
   // A celebration plays for this many seconds of game time from now; an
@@ -109,8 +116,9 @@ class UiManager : public engine::Component {
 };
 
 // Esc (and the phone's back button): nothing while a loading screen or an ad
-// shows; otherwise closes the parental gate or the pause panel (as Continue
-// does) when one is open, else opens the scene's pause panel if it has one.
+// shows; otherwise closes what is on top: the parental gate, the pause panel
+// (as Continue does), a dialog with a close button (as that button does);
+// else presses the scene's way back if it has one, or opens its pause panel.
 void OnEscapePressed(engine::Engine& engine);
 
 // The master volume the sound setting asks for: 0 while the sound is off,
