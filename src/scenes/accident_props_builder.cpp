@@ -178,6 +178,7 @@ GameObject* BuildCar(GameObject* main, game::AccidentController* controller, eng
   controller->car = car;
   controller->carBody = body->GetComponent<engine::Image>();
   controller->carSmashedSp = options.carSmashedSprite;
+  controller->carCrumpleSp = CrumpleFrames(options.carSmashedSprite);
   return car;
 }
 
@@ -287,6 +288,14 @@ GameObject* BuildDrivePedals(GameObject* canvasRoot, game::AccidentController* c
 
 // --- Shared pieces ----------------------------------------------------------------------
 
+std::vector<std::string> CrumpleFrames(const std::string& smashedSprite) {
+  const std::string tail = "_smashed.svg";
+  if (smashedSprite.size() <= tail.size() || smashedSprite.compare(smashedSprite.size() - tail.size(), tail.size(), tail))
+    return {};
+  const std::string car = smashedSprite.substr(0, smashedSprite.size() - tail.size());
+  return {car + "_crumple_1.svg", car + "_crumple_2.svg"};
+}
+
 void AddAccidentGuide(engine::Scene& scene, game::AccidentController* controller, GameObject* car2) {
   engine::Engine& engine = scene.engine();
   using Obj = engine::Ref<GameObject>;
@@ -390,6 +399,40 @@ void BurstCompanion::OnUpdate(float) {
   wasEmitting_ = emitting;
 }
 
+void TurningBeam::OnUpdate(float dt) {
+  GameObject* s = siren.Get();
+  auto* sirenImage = s ? s->GetComponent<engine::Image>() : nullptr;
+  auto* image = gameObject()->GetComponent<engine::Image>();
+  if (!image) return;
+  // Only a fitted siren shines.
+  image->SetEnabled(sirenImage && sirenImage->enabled() && s->activeInHierarchy());
+  gameObject()->localEulerAngles.z = std::fmod(gameObject()->localEulerAngles.z - kDegreesPerSecond * dt, 360.f);
+}
+
+void ChildRunsIn::OnUpdate(float dt) {
+  GameObject* self = gameObject();
+  GameObject* c = car.Get();
+  GameObject* hit = collision.Get();
+  GameObject* s = site.Get();
+  if (arrived_ || !c || !hit || !s) return;
+  // The gap left before the car's area meets the collision line.
+  const float gap = s->InverseTransformPoint(hit->Position().xy()).x - s->InverseTransformPoint(c->Position().xy()).x -
+                    (kCarSize.x / 2 + 10.f);
+  if (gap <= 0.f) {
+    arrived_ = true;
+    self->SetAnchoredPosition(place);
+    return;
+  }
+  // The road scrolls one braking distance a second: keeping this share of
+  // the gap behind her place, she moves kOnScreen a second on the screen.
+  constexpr float share = 1.f - ChildRunsIn::kOnScreen / kBrakeAhead;
+  t_ += dt;
+  auto* walk = self->ChildCount() > 0 ? self->Child(0)->GetComponent<engine::AnimationController>() : nullptr;
+  // Her own little bob until the walk onto the road takes over.
+  const float bob = walk && walk->enabled() ? 0.f : 10.f * std::abs(std::sin(t_ * 12.f));
+  self->SetAnchoredPosition({place.x - share * std::min(gap, kAccidentLeg), place.y + bob});
+}
+
 // --- The stage ---------------------------------------------------------------------------
 
 Stage BuildAccidentStage(engine::Scene& scene, game::AccidentController* controller, const StageOptions& options) {
@@ -488,11 +531,13 @@ Stage BuildAccidentStage(engine::Scene& scene, game::AccidentController* control
                                                    .activateChosen = false,
                                                    .dressFromGameState = false})) {
     controller->allAmbulances.emplace_back(a->gameObject());
-    // The roof light beats while the siren sounds.
-    if (GameObject* siren = a->siren.Get()) {
-      auto* beat = siren->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
-      beat->period = 0.5f;
-      beat->amount = 0.1f;
+    // The roof light's beam turns behind the siren's dome.
+    if (GameObject* siren = a->siren.Get(); siren && siren->Parent()) {
+      GameObject* beam = Picture(siren->Parent(), "SirenBeam", "siren_beam.svg",
+                                 siren->anchoredPosition() + Vec2{0, siren->size.y * 0.12f},
+                                 {siren->size.x * 1.7f, siren->size.x * 1.7f});
+      beam->SetSiblingIndex(siren->SiblingIndex());
+      beam->AddComponent<TurningBeam>()->siren = siren;
     }
   }
 
@@ -568,6 +613,11 @@ void BuildChildOnRoadAccident(engine::Scene& scene, game::ChildOnRoadAccident* c
   anim->AddState(ChildWalking());
   anim->AddState(ChildFalling());
   anim->SetEnabled(false);
+  auto* run = character->AddComponent<ChildRunsIn>();
+  run->car = stage.car;
+  run->collision = stage.site->Find("Triggers/TriggerForCollision");
+  run->site = stage.site;
+  run->place = kChildStandsAt;
   controller->character = character;
   controller->dummyPatient = character;
   stage.hints->SetAsLastSibling();

@@ -92,6 +92,11 @@ void BuildChildOnRoadAccident(engine::Scene& scene, game::ChildOnRoadAccident* c
 // the car accident's second car (`car2`) when it has one.
 void AddAccidentGuide(engine::Scene& scene, game::AccidentController* controller, engine::GameObject* car2 = nullptr);
 
+// The in-between pictures of a car crumpling into `smashedSprite`
+// ("accident_car_red_smashed.svg" goes through "accident_car_red_crumple_1.svg"
+// and "..._2.svg"); none for a picture not named so.
+std::vector<std::string> CrumpleFrames(const std::string& smashedSprite);
+
 // A hand that glides from `from` to `to` again and again, hidden.
 engine::GameObject* DragHint(engine::GameObject* parent, const std::string& name, engine::Vec2 from, engine::Vec2 to);
 
@@ -122,6 +127,45 @@ class BurstCompanion : public engine::Component {
 
  private:
   bool wasEmitting_ = false;
+};
+
+// The beam of an ambulance's roof light, turning at a steady speed while
+// the siren on the roof is fitted.
+class TurningBeam : public engine::Component {
+  AC_COMPONENT(TurningBeam)
+
+ public:
+  static constexpr float kDegreesPerSecond = 300.f;
+  engine::Ref<engine::GameObject> siren;
+
+  void OnUpdate(float dt) override;
+  void DescribeFields(engine::Fields& f) override { f.Add("siren", siren); }
+};
+
+// On the child of the child-on-road story: she comes along the pavement
+// while the car drives on, slowly on the screen though the road scrolls fast
+// under her, so she is seen for seconds before she steps onto the road; she
+// reaches her place on the road at the moment of the impact, which keeps
+// its time. The car's distance to `collision` says where she is.
+class ChildRunsIn : public engine::Component {
+  AC_COMPONENT(ChildRunsIn)
+
+ public:
+  // Canvas units a second she moves left on the screen.
+  static constexpr float kOnScreen = 110.f;
+  engine::Ref<engine::GameObject> car, collision, site;
+  engine::Vec2 place;  // where she stands on the site at the impact
+
+  void OnUpdate(float dt) override;
+  void DescribeFields(engine::Fields& f) override {
+    f.Add("car", car);
+    f.Add("collision", collision);
+    f.Add("site", site);
+  }
+
+ private:
+  bool arrived_ = false;
+  float t_ = 0.f;
 };
 
 }  // namespace scenes::accident

@@ -61,6 +61,7 @@ void BuildCarAccident(engine::Scene& scene) {
   controller->car2 = car2;
   controller->car2Body = car2->GetComponent<engine::Image>();
   controller->car2SmashedSp = "accident_car_blue_smashed.svg";
+  controller->car2CrumpleSp = CrumpleFrames(controller->car2SmashedSp);
   controller->car2Pos = stage.site->CreateChild("Car2Pos");
   controller->car2Pos->SetAnchoredPosition(kCar2PushedTo);
   controller->explosion2 = Burst(car2, "Explosion2", engine::ParticleKind::Stars, {-kCarSize.x / 2 + 20, 60});

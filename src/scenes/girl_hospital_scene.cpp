@@ -36,6 +36,30 @@
 namespace scenes {
 namespace {
 
+// The monitor's trace runs across its screen: it is written from the left in
+// one heartbeat and wiped from the left in the next, again and again.
+class TraceSweep : public engine::Component {
+  AC_COMPONENT(TraceSweep)
+
+ public:
+  static constexpr float kBeat = 0.8f;
+
+  void OnEnabled() override { t_ = 0.f; }
+  void OnUpdate(float dt) override {
+    auto* image = gameObject()->GetComponent<engine::Image>();
+    if (!image) return;
+    t_ = std::fmod(t_ + dt, 2 * kBeat);
+    const bool writing = t_ < kBeat;
+    const float u = writing ? t_ / kBeat : (t_ - kBeat) / kBeat;
+    image->fillMethod = engine::FillMethod::Horizontal;
+    image->fillOrigin = writing ? engine::FillOrigin::Left : engine::FillOrigin::Right;
+    image->SetFillAmount(writing ? u : 1.f - u);
+  }
+
+ private:
+  float t_ = 0.f;
+};
+
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
@@ -280,7 +304,7 @@ void BuildGirlHospital(engine::Scene& scene) {
     const Vec2 screen = PicturePoint(338, 330, kMonitorSide);
     const float k = kMonitorSide / 512.f;
     GameObject* trace = Picture(o, "Trace", "girl_heart_trace.svg", screen + Vec2{0, -38 * k}, {270 * k, 80 * k});
-    trace->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse)->period = 0.8f;
+    trace->AddComponent<TraceSweep>();
     trace->SetActive(false);
     GameObject* heart = Picture(o, "BeatingHeart", "particle_heart.svg", screen + Vec2{-90 * k, 30 * k},
                                 {70 * k, 70 * k});

@@ -7,6 +7,7 @@
 // in the table. The kid's new-room offer is played on its own below.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/accident/kid_accident.h"
 #include "game/core/ui_manager.h"
 #include "play/accident_rig.h"
+#include "scenes/accident_props_builder.h"
 
 namespace play {
 namespace {
@@ -35,6 +37,9 @@ struct ChildRun {
   ScreenShape shape;
 };
 void PrintTo(const ChildRun& r, std::ostream* os) { *os << r.name; }
+
+// Seconds from the scene's start, as the story has always timed them.
+constexpr double kBrakeAt = 5.05, kImpactAt = 6.05;
 
 const std::vector<ChildRun>& Runs() {
   static const std::vector<ChildRun> runs = {
@@ -145,6 +150,43 @@ TEST_P(ChildAccidentPlaythrough, FromTheCrashToTheRoomByFinger) {
   double requestAt = -1;
   for (const auto& e : rig.log.Events("scene-request")) requestAt = e["t"].get<double>();
   EXPECT_NEAR(requestAt - rig.TimeOf("MoveToNextScene"), 1.5 + 0.5 + 3.0, 1e-3);
+}
+
+// The child comes along the pavement early enough to be seen, well before
+// the car hits her; the car still brakes and hits at the moments it always
+// did, crumples over a few frames, and the ambulance's beam turns.
+TEST_P(ChildAccidentPlaythrough, TheChildIsSeenLongBeforeTheImpactWhichKeepsItsTime) {
+  ASSERT_TRUE(rig.engine.LoadSceneNow(GetParam().scene));
+  auto* c = rig.engine.FindObjectOfType<game::ChildOnRoadAccident>(true);
+  ASSERT_NE(c, nullptr);
+  GameObject* figure = c->character->Child(0);
+  double seen = -1;
+  ASSERT_TRUE(rig.Until(
+      [&] {
+        if (seen < 0 && rig.WhollyOnScreen(figure)) seen = rig.Now();
+        return rig.Did("CarCollidedWithGirl");
+      },
+      12));
+  EXPECT_GE(rig.TimeOf("CarCollidedWithGirl") - seen, 1.5);
+  // The car crumples over a few frames into its smashed picture.
+  std::vector<std::string> looks{c->carBody->sprite};
+  for (int i = 0; i < 15; ++i) {
+    rig.Frame();
+    if (looks.back() != c->carBody->sprite) looks.push_back(c->carBody->sprite);
+  }
+  ASSERT_EQ(looks.size(), 3u);
+  EXPECT_NE(looks[0].find("_crumple_1.svg"), std::string::npos) << looks[0];
+  EXPECT_NE(looks[1].find("_crumple_2.svg"), std::string::npos) << looks[1];
+  EXPECT_EQ(looks[2], c->carSmashedSp);
+  // The ambulance's roof beam turns steadily.
+  GameObject* beam = Named("SirenBeam");
+  ASSERT_NE(beam, nullptr);
+  const float from = beam->localEulerAngles.z;
+  rig.Frames(6);
+  EXPECT_NEAR(std::remainder(from - beam->localEulerAngles.z, 360.f), scenes::accident::TurningBeam::kDegreesPerSecond * 0.1f,
+              scenes::accident::TurningBeam::kDegreesPerSecond * 0.02f);
+  EXPECT_NEAR(rig.TimeOf("CarReachedBrakingPoint"), kBrakeAt, 0.02);
+  EXPECT_NEAR(rig.TimeOf("CarCollidedWithGirl"), kImpactAt, 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ChildAccidentPlaythrough, ::testing::ValuesIn(Runs()),

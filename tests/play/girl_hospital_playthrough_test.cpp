@@ -118,6 +118,19 @@ TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {
   EXPECT_EQ(room->CurrentFace(), kShocked) << "only the work itself calms her";
   Treat(monitor, room->heartBeatMachinePoint.Get());
   EXPECT_FALSE(room->heartbeatMachineInd->activeSelf());
+  // While it reads, its trace runs across the screen instead of pulsing in place.
+  GameObject* trace = monitor->Find("Trace");
+  ASSERT_NE(trace, nullptr);
+  ASSERT_TRUE(Until([&] { return trace->activeInHierarchy(); }, 3));
+  auto* line = trace->GetComponent<engine::Image>();
+  int grew = 0;
+  for (int i = 0; i < 30; ++i) {
+    const float before = line->fillAmount();
+    Frame();
+    grew += line->fillMethod == engine::FillMethod::Horizontal && line->fillAmount() != before;
+  }
+  EXPECT_GE(grew, 28);
+  EXPECT_EQ(trace->localScale.x, 1.f) << "no pulse";
   ASSERT_TRUE(Until([&] { return Completed("HeartBeatCompleted"); }));
   EXPECT_EQ(room->CurrentFace(), kSad);
 

@@ -89,8 +89,21 @@ void AccidentController::CarCrashes() {
     sfx->PlaySound(sfx->hitSound, false);
     sfx->StopSound(sfx->carDrivingSound);
   }
-  if (engine::Image* body = carBody.Get()) body->sprite = carSmashedSp;
+  Crumple(carBody, carCrumpleSp, carSmashedSp);
   if (engine::ParticleEffect* burst = explosionPar.Get()) burst->Play();
+}
+
+void AccidentController::Crumple(const engine::Ref<engine::Image>& body, const std::vector<std::string>& frames,
+                                 const std::string& smashed) {
+  engine::Image* image = body.Get();
+  if (!image) return;
+  image->sprite = frames.empty() ? smashed : frames.front();
+  for (size_t i = 1; i <= frames.size(); ++i) {
+    const std::string next = i < frames.size() ? frames[i] : smashed;
+    Invoke(kCrumpleFrame * static_cast<float>(i), [body, next] {
+      if (engine::Image* b = body.Get()) b->sprite = next;
+    });
+  }
 }
 
 std::string AccidentController::LevelEventName() const {

@@ -37,6 +37,9 @@ class AccidentController : public engine::Component {
   engine::Ref<engine::GameObject> car, carPos, carUpPosition, carDragInd;
   engine::Ref<engine::Image> carBody;
   std::string carSmashedSp;
+  // The pictures the car goes through on its way to carSmashedSp, one a
+  // frame of kCrumpleFrame, so it crumples instead of changing at once.
+  std::vector<std::string> carCrumpleSp;
   engine::Ref<engine::ParticleEffect> explosionPar;
   engine::Ref<engine::GameObject> background, bgDefPos, bgAccidentPos, bgHospitalPos;
   engine::Ref<engine::ParticleEffect> basicZoneCollisionPar;
@@ -123,6 +126,10 @@ class AccidentController : public engine::Component {
   // What every story's car does at its braking point and in the crash.
   void CarBrakes();
   void CarCrashes();
+  // Shows `frames` one after the other, kCrumpleFrame each, then `smashed`.
+  void Crumple(const engine::Ref<engine::Image>& body, const std::vector<std::string>& frames,
+               const std::string& smashed);
+  static constexpr float kCrumpleFrame = 0.06f;
   void IntroduceNextBarrier();
   void SetPitch(float pitch);
   void ZoomIn();

@@ -33,7 +33,7 @@ void CarAccident::CarCollidedWithGirl() {
   crashed_ = true;
   Step("CarCollidedWithGirl");
   CarCrashes();
-  if (engine::Image* body = car2Body.Get()) body->sprite = car2SmashedSp;
+  Crumple(car2Body, car2CrumpleSp, car2SmashedSp);
   if (engine::GameObject* other = car2.Get(); other && car2Pos) {
     engine::Ref<engine::ParticleEffect> burst = explosion2;
     engine().tweens().Move(other, car2Pos->Position(), {.duration = 0.25f, .onComplete = [burst] {

@@ -5,6 +5,7 @@
 // up the barriers, calls the ambulance, drives it to the boy and on to the
 // boy's hospital room.
 #include <string>
+#include <vector>
 
 #include "game/accident/accident_controller.h"
 
@@ -22,6 +23,7 @@ class CarAccident : public AccidentController {
   engine::Ref<engine::ParticleEffect> explosion2;
   engine::Ref<engine::GameObject> car2Pos, car2UpPosition;
   std::string car2SmashedSp;
+  std::vector<std::string> car2CrumpleSp;
   engine::Ref<engine::GameObject> car2DragInd;
 
   void CarReachedBrakingPoint() override;
