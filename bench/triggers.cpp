@@ -1,5 +1,9 @@
 // One trigger step with 50, 200 and 1000 areas, 20 of them moving, against
 // Box2D 2.4 doing the same work with sensor fixtures, side by side.
+// OurTriggers has every object hear begins and stays; OurTriggersGameLike is
+// how the game's scenes hear them: the moving tools hear both, the still
+// targets only begins, and each object also carries a picture that hears
+// neither.
 //
 // Both sides get the same seeded layout: boxes of 0.5 to 2 units, turned at
 // random, in a world of 40 x 20 units, so that some overlap. Our step is the
@@ -73,6 +77,18 @@ struct OverlapCounter : engine::Component {
   void OnOverlapStay(engine::TriggerArea&) override { ++*stays; }
 };
 
+// A still target: only the first touch matters.
+struct BeginCounter : engine::Component {
+  AC_COMPONENT(BeginCounter)
+  int64_t* begins = nullptr;
+  void OnOverlapBegin(engine::TriggerArea&) override { ++*begins; }
+};
+
+// Takes no hook over, as a picture on the object.
+struct Picture : engine::Component {
+  AC_COMPONENT(Picture)
+};
+
 void Report(benchmark::State& state, int64_t begins, int64_t stays, size_t pairs) {
   const auto steps = static_cast<double>(state.iterations());
   state.counters["pairs"] = static_cast<double>(pairs);
@@ -80,7 +96,7 @@ void Report(benchmark::State& state, int64_t begins, int64_t stays, size_t pairs
   state.counters["stays_per_step"] = static_cast<double>(stays) / steps;
 }
 
-void OurTriggers(benchmark::State& state) {
+void OurTriggersWith(benchmark::State& state, bool gameLike) {
   engine::Log::SetEchoToStderr(false);
   const int n = static_cast<int>(state.range(0));
   Layout layout(n);
@@ -96,9 +112,14 @@ void OurTriggers(benchmark::State& state) {
     o->localEulerAngles.z = p.degrees;
     o->size = {p.w, p.h};
     o->AddComponent<engine::TriggerArea>();
-    auto* counter = o->AddComponent<OverlapCounter>();
-    counter->begins = &begins;
-    counter->stays = &stays;
+    if (gameLike) o->AddComponent<Picture>();
+    if (gameLike && objects.size() >= static_cast<size_t>(kMovers)) {
+      o->AddComponent<BeginCounter>()->begins = &begins;
+    } else {
+      auto* counter = o->AddComponent<OverlapCounter>();
+      counter->begins = &begins;
+      counter->stays = &stays;
+    }
     objects.push_back(o);
   }
   e.Tick(0.f);  // creates the components: the areas register
@@ -115,7 +136,10 @@ void OurTriggers(benchmark::State& state) {
   Report(state, begins / 2, stays / 2, world.PairCount());
 }
 
-class BeginCounter : public b2ContactListener {
+void OurTriggers(benchmark::State& state) { OurTriggersWith(state, false); }
+void OurTriggersGameLike(benchmark::State& state) { OurTriggersWith(state, true); }
+
+class ContactBeginCounter : public b2ContactListener {
  public:
   int64_t begins = 0;
   void BeginContact(b2Contact*) override { ++begins; }
@@ -126,7 +150,7 @@ void Box2dSensors(benchmark::State& state, bool sleepAllowed) {
   Layout layout(n);
   b2World world(b2Vec2(0.f, 0.f));
   world.SetAllowSleeping(sleepAllowed);
-  BeginCounter listener;
+  ContactBeginCounter listener;
   world.SetContactListener(&listener);
   std::vector<b2Body*> bodies;
   for (int i = 0; i < n; ++i) {
@@ -175,6 +199,7 @@ void Box2dAwake(benchmark::State& state) { Box2dSensors(state, false); }
 }  // namespace
 
 BENCHMARK(OurTriggers)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurTriggersGameLike)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Box2dSleeping)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Box2dAwake)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -13,6 +13,16 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::OnOverlapBegin(TriggerArea&) {
+  if (!deafToBegin_) ++overlapHearingEdits_;
+  deafToBegin_ = true;
+}
+
+void Component::OnOverlapStay(TriggerArea&) {
+  if (!deafToStay_) ++overlapHearingEdits_;
+  deafToStay_ = true;
+}
+
 Engine& Component::engine() const { return owner_->engine(); }
 
 void Component::SetEnabled(bool enabled) {

@@ -73,8 +73,16 @@ class Component : public Tracked {
   // True for components that take pointer events; a touch on an image that has
   // none goes to the nearest ancestor that does (a button's label, say).
   virtual bool WantsPointerEvents() const { return false; }
-  virtual void OnOverlapBegin(TriggerArea& /*other*/) {}
-  virtual void OnOverlapStay(TriggerArea& /*other*/) {}
+  // The base overlap hooks mark the component as not hearing them the first
+  // time they are reached, so the trigger world calls on only the hooks a
+  // class took over (a picture on a target hears no stays every step). An
+  // override never calls these.
+  virtual void OnOverlapBegin(TriggerArea& other);
+  virtual void OnOverlapStay(TriggerArea& other);
+  bool HearsOverlapBegin() const { return !deafToBegin_; }
+  bool HearsOverlapStay() const { return !deafToStay_; }
+  // Counts, across all components, every time one was found not to hear a hook.
+  static uint64_t OverlapHearingEdits() { return overlapHearingEdits_; }
   virtual void OnAppPaused() {}
   virtual void OnAppResumed() {}
   virtual void OnDestroyed() {}
@@ -87,6 +95,9 @@ class Component : public Tracked {
   bool created_ = false;      // OnCreated has run
   bool started_ = false;      // OnSceneStart has run
   bool wasLive_ = false;      // last reported enabled-state (for OnEnabled/OnDisabled)
+  bool deafToBegin_ = false;  // the base OnOverlapBegin was reached
+  bool deafToStay_ = false;   // the base OnOverlapStay was reached
+  static inline uint64_t overlapHearingEdits_ = 0;
 };
 
 #define AC_COMPONENT(Name)                                       \

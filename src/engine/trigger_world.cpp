@@ -455,24 +455,37 @@ void TriggerWorld::MergePairs(bool carry) {
 
 void TriggerWorld::ListHearers() {
   const uint64_t edits = GameObject::ComponentListEdits();
-  if (!hearersDirty_ && hearersAtEdits_ == edits) return;
+  const uint64_t hearing = Component::OverlapHearingEdits();
+  if (!hearersDirty_ && hearersAtEdits_ == edits && hearingAtEdits_ == hearing) return;
   hearersDirty_ = false;
   hearersAtEdits_ = edits;
+  hearingAtEdits_ = hearing;
   const size_t n = areas_.size();
-  hearerRuns_.resize(n);
   listSize_.resize(n);
-  hearers_.clear();
-  hearerIndex_.clear();
+  for (Hearers* h : {&beginHearers_, &stayHearers_}) {
+    h->runs.resize(n);
+    h->list.clear();
+    h->index.clear();
+  }
   for (size_t i = 0; i < n; ++i) {
     const TriggerArea* area = areas_[i];
     const auto& components = area->gameObject()->Components();
-    const auto first = static_cast<uint32_t>(hearers_.size());
-    for (size_t c = 0; c < components.size(); ++c)
-      if (components[c].get() != area) {
-        hearers_.push_back(components[c].get());
-        hearerIndex_.push_back(static_cast<uint32_t>(c));
+    const auto beginFirst = static_cast<uint32_t>(beginHearers_.list.size());
+    const auto stayFirst = static_cast<uint32_t>(stayHearers_.list.size());
+    for (size_t c = 0; c < components.size(); ++c) {
+      Component* component = components[c].get();
+      if (component == area) continue;
+      if (component->HearsOverlapBegin()) {
+        beginHearers_.list.push_back(component);
+        beginHearers_.index.push_back(static_cast<uint32_t>(c));
       }
-    hearerRuns_[i] = {first, static_cast<uint32_t>(hearers_.size()) - first};
+      if (component->HearsOverlapStay()) {
+        stayHearers_.list.push_back(component);
+        stayHearers_.index.push_back(static_cast<uint32_t>(c));
+      }
+    }
+    beginHearers_.runs[i] = {beginFirst, static_cast<uint32_t>(beginHearers_.list.size()) - beginFirst};
+    stayHearers_.runs[i] = {stayFirst, static_cast<uint32_t>(stayHearers_.list.size()) - stayFirst};
     listSize_[i] = static_cast<uint32_t>(components.size());
   }
 }
@@ -487,9 +500,14 @@ bool TriggerWorld::CheckLive(uint32_t a, uint32_t b) const {
 
 void TriggerWorld::Deliver() {
   const size_t pairCount = pairs_.size();
+  const HearerRun* beginRuns = beginHearers_.runs.data();
+  const HearerRun* stayRuns = stayHearers_.runs.data();
   for (size_t p = 0; p < pairCount; ++p) {
     const Pair pair = pairs_[p];
     const bool begin = isNew_[p] != 0;
+    const HearerRun* runs = begin ? beginRuns : stayRuns;
+    // Most pairs are two still targets whose components hear no stays.
+    if (Quiet() && runs[pair.low].count == 0 && runs[pair.high].count == 0) continue;
     DeliverSide(pair.low, pair.high, begin);
     DeliverSide(pair.high, pair.low, begin);
   }
@@ -505,12 +523,14 @@ void TriggerWorld::DeliverSide(uint32_t self, uint32_t other, bool begin) {
       return;
     }
   }
+  const Hearers& hearers = begin ? beginHearers_ : stayHearers_;
+  const HearerRun run = hearers.runs[self];
+  if (run.count == 0) return;
   // Areas registered by a call here go to the end: the slots stand.
   TriggerArea& theirs = *areas_[other];
-  const HearerRun run = hearerRuns_[self];
   const uint32_t end = run.first + run.count;
   for (uint32_t h = run.first; h < end; ++h) {
-    Component* component = hearers_[h];
+    Component* component = hearers.list[h];
     // A registered area's object is active in the tree, so the component's
     // own flag is all that is left to ask.
     if (!component->enabled() || component->IsDestroyed()) continue;
@@ -523,7 +543,7 @@ void TriggerWorld::DeliverSide(uint32_t self, uint32_t other, bool begin) {
     // freed components (a scene loaded at once).
     if (!StillLive(self, other)) return;
     if (GameObject::ComponentListEdits() != hearersAtEdits_) {
-      DeliverFromList(self, other, begin, hearerIndex_[h] + 1,
+      DeliverFromList(self, other, begin, hearers.index[h] + 1,
                       std::min<size_t>(listSize_[self], listeners_[self].components->size()));
       return;
     }
@@ -539,6 +559,7 @@ void TriggerWorld::DeliverFromList(uint32_t self, uint32_t other, bool begin, si
     Component* component = components[c].get();
     // The area itself has nothing to hear.
     if (component == own || !component->enabled() || component->IsDestroyed()) continue;
+    if (!(begin ? component->HearsOverlapBegin() : component->HearsOverlapStay())) continue;
     if (begin)
       component->OnOverlapBegin(theirs);
     else

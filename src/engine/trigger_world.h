@@ -11,7 +11,9 @@
 // again. Comparing the set with the previous step's tells new pairs (overlap
 // begin) from continuing ones (overlap stay). Only then are the pairs
 // delivered, in key order, to every active and enabled component of both
-// objects: A's components get B's area and B's get A's.
+// objects: A's components get B's area and B's get A's. A component is called
+// only for the hooks its class took over: the base hooks mark it deaf to them
+// the first time they are reached.
 //
 // Changes made during delivery: moves, new areas and areas switched on count
 // from the next step. An area switched off (disabled, its object deactivated
@@ -162,12 +164,18 @@ class TriggerWorld : public FrameSystem {
   mutable std::vector<uint64_t> keys_;
   mutable bool keysMade_ = false;
 
-  std::vector<HearerRun> hearerRuns_;  // by slot
-  std::vector<uint32_t> listSize_;     // by slot: the object's whole list then, the area included
-  std::vector<Component*> hearers_;
-  std::vector<uint32_t> hearerIndex_;  // each hearer's place in its object's list
-  bool hearersDirty_ = true;           // the areas changed since they were listed
-  uint64_t hearersAtEdits_ = 0;        // GameObject::ComponentListEdits() then
+  // Who hears begins and who hears stays: only components whose class took
+  // that hook over (see Component::HearsOverlapStay).
+  struct Hearers {
+    std::vector<HearerRun> runs;    // by slot
+    std::vector<Component*> list;
+    std::vector<uint32_t> index;    // each hearer's place in its object's list
+  };
+  Hearers beginHearers_, stayHearers_;
+  std::vector<uint32_t> listSize_;  // by slot: the object's whole list then, the area included
+  bool hearersDirty_ = true;        // the areas changed since they were listed
+  uint64_t hearersAtEdits_ = 0;     // GameObject::ComponentListEdits() then
+  uint64_t hearingAtEdits_ = 0;     // Component::OverlapHearingEdits() then
   bool delivering_ = false;
 };
 

@@ -285,6 +285,50 @@ TEST_F(TriggerAreaTest, ReportsReachEveryLiveComponentOfBothObjects) {
   EXPECT_EQ(seen, AreaOf(tool));
 }
 
+// A target's board hears only begins, a tool's rinse only stays.
+struct BeginOnly : engine::Component {
+  AC_COMPONENT(BeginOnly)
+  std::vector<std::string>* out = nullptr;
+  void OnOverlapBegin(TriggerArea& other) override { out->push_back(gameObject()->name + " board " + other.gameObject()->name); }
+};
+struct StayOnly : engine::Component {
+  AC_COMPONENT(StayOnly)
+  std::vector<std::string>* out = nullptr;
+  void OnOverlapStay(TriggerArea& other) override { out->push_back(gameObject()->name + " rinse " + other.gameObject()->name); }
+};
+// Takes nothing over: the base hooks hear nothing.
+struct Deaf : engine::Component {
+  AC_COMPONENT(Deaf)
+};
+
+TEST_F(TriggerAreaTest, EachComponentHearsTheHooksItsClassTookOver) {
+  GameObject* tool = Make("tool");
+  tool->size = {1, 1};
+  tool->AddComponent<TriggerArea>();
+  tool->AddComponent<StayOnly>()->out = &events;
+  auto* deaf = tool->AddComponent<Deaf>();
+  GameObject* target = Make("target");
+  target->localPosition = {0.5f, 0, 0};
+  target->size = {1, 1};
+  target->AddComponent<TriggerArea>();
+  target->AddComponent<BeginOnly>()->out = &events;
+  EXPECT_EQ(Step(), "target board tool");
+  EXPECT_EQ(Step(), "tool rinse target");
+  EXPECT_FALSE(deaf->HearsOverlapBegin());
+  EXPECT_FALSE(deaf->HearsOverlapStay());
+  // A hearer added later hears from the next step; the others go on as they were.
+  target->AddComponent<OverlapLog>()->out = &events;
+  EXPECT_EQ(Step(), "target stay tool, tool rinse target");
+  // A new partner begins anew for those who hear begins.
+  GameObject* second = Make("second");
+  second->localPosition = {-0.6f, 0, 0};
+  second->size = {1, 1};
+  second->AddComponent<TriggerArea>();
+  second->AddComponent<BeginOnly>()->out = &events;
+  EXPECT_EQ(Step(), "second board tool, target stay tool, tool rinse target");
+  EXPECT_EQ(Step(), "target stay tool, tool rinse second, tool rinse target");
+}
+
 TEST_F(TriggerAreaTest, AreasOfOneObjectNeverPairButParentAndChildDo) {
   GameObject* card = Area("card", {0, 0});
   card->AddComponent<TriggerArea>();
