@@ -46,12 +46,17 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   sprites_.NextFrame();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
-  SDL_RenderClear(renderer_);
-  if (!(viewport.gameSize.x > 0 && viewport.gameSize.y > 0)) return;
+  const bool drawable = viewport.gameSize.x > 0 && viewport.gameSize.y > 0;
+  if (drawable) {
+    BuildDrawList(engine, items_);
+    gameArea_ = viewport.gameSize;
+  }
+  // An opaque picture over the whole screen leaves nothing of the clear to see.
+  const bool covered = drawable && !viewport.HasBars() && !items_.empty() && CoversGameArea(items_[FirstVisible(items_)]);
+  if (!covered) SDL_RenderClear(renderer_);
+  if (!drawable) return;
   const size_t budget = SpriteCache::BudgetFor(static_cast<int>(viewport.gameSize.x), static_cast<int>(viewport.gameSize.y));
   if (budget != sprites_.budget()) sprites_.SetBudget(budget);
-  BuildDrawList(engine, items_);
-  gameArea_ = viewport.gameSize;
   // Pictures reaching past the game area (wide backgrounds) stop at the bars.
   const SDL_Rect clip{static_cast<int>(viewport.gameOrigin.x), static_cast<int>(viewport.gameOrigin.y),
                       static_cast<int>(viewport.gameSize.x), static_cast<int>(viewport.gameSize.y)};
@@ -61,24 +66,25 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   DropUnusedPaint();
 }
 
-size_t Renderer::FirstVisible(const std::vector<DrawItem>& items, Vec2 area) const {
-  for (size_t i = items.size(); i-- > 0;) {
-    const DrawItem& d = items[i];
-    if (d.kind != DrawItem::Kind::Sprite || d.preserveAspect || d.color.a < 1 || d.size.x <= 0 || d.size.y <= 0 ||
-        std::fmod(d.angle, 360.f) != 0.f || d.fill != engine::FillMethod::None || !sprites_.IsOpaque(d.sprite))
-      continue;
-    const Vec2 half = d.size / 2;
-    if (d.center.x - half.x <= 0 && d.center.y - half.y <= 0 && d.center.x + half.x >= area.x &&
-        d.center.y + half.y >= area.y)
-      return i;
-  }
+bool Renderer::CoversGameArea(const DrawItem& d) const {
+  if (d.kind != DrawItem::Kind::Sprite || d.preserveAspect || d.color.a < 1 || d.size.x <= 0 || d.size.y <= 0 ||
+      std::fmod(d.angle, 360.f) != 0.f || d.fill != engine::FillMethod::None || !sprites_.IsOpaque(d.sprite))
+    return false;
+  const Vec2 half = d.size / 2;
+  return d.center.x - half.x <= 0 && d.center.y - half.y <= 0 && d.center.x + half.x >= gameArea_.x &&
+         d.center.y + half.y >= gameArea_.y;
+}
+
+size_t Renderer::FirstVisible(const std::vector<DrawItem>& items) const {
+  for (size_t i = items.size(); i-- > 0;)
+    if (CoversGameArea(items[i])) return i;
   return 0;
 }
 
 void Renderer::DrawItems(const std::vector<DrawItem>& items, Vec2 origin) {
   // What lies under an opaque picture covering the whole game area (a scene
   // under its loading screen) is neither drawn nor kept in the cache.
-  const size_t first = FirstVisible(items, gameArea_);
+  const size_t first = FirstVisible(items);
   const auto drawsPicture = [](const DrawItem& d) {
     return d.kind == DrawItem::Kind::Sprite || d.kind == DrawItem::Kind::Particle;
   };
@@ -103,7 +109,7 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, Vec2 origin) {
         DrawText(d, origin);
         break;
       case DrawItem::Kind::Paint:
-        if (d.paint) DrawTextured(PaintTexture(*d.paint), d, origin);
+        if (d.paint) DrawPaint(*d.paint, d, origin);
         break;
     }
     // SDL finishes the draws queued with a texture before it frees it.
@@ -120,9 +126,28 @@ void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
     const float fw = std::min(w, h * aspect), fh = std::min(h, w / aspect);
     size = {std::copysign(fw, size.x), std::copysign(fh, size.y)};
   }
+  if (std::fmod(d.angle, 360.f) != 0.f && d.fill == engine::FillMethod::None) {
+    // A steady tilt has its own turned raster, copied unturned.
+    const SpriteCache::Raster tilted = sprites_.FindTilted(d.sprite, size, d.angle);
+    if (tilted.texture) {
+      CopyCentred(tilted, d.center + origin, d.color);
+      return;
+    }
+  }
   const SpriteCache::Raster r = sprites_.Find(d.sprite, size);
   // A placeholder fills the whole rectangle.
-  DrawTextured(r.texture, d, origin, sprites_.IsPlaceholder(r.texture) ? d.size : size, r.exact);
+  DrawTextured(r, d, origin, sprites_.IsPlaceholder(r.texture) ? d.size : size);
+}
+
+void Renderer::CopyCentred(const SpriteCache::Raster& r, Vec2 center, engine::Color color) {
+  int tw = 0, th = 0;
+  SDL_QueryTexture(r.texture, nullptr, nullptr, &tw, &th);
+  const SDL_Rect src = r.content.w > 0 ? r.content : SDL_Rect{0, 0, tw, th};
+  const SDL_Rect dst{static_cast<int>(std::lround(center.x - tw / 2.f)) + src.x,
+                     static_cast<int>(std::lround(center.y - th / 2.f)) + src.y, src.w, src.h};
+  SetTextureTint(r.texture, color);
+  SetBlend(r, color);
+  SDL_RenderCopy(renderer_, r.texture, &src, &dst);
 }
 
 void Renderer::DrawParticle(const DrawItem& d, Vec2 origin) {
@@ -143,10 +168,18 @@ void Renderer::DrawParticle(const DrawItem& d, Vec2 origin) {
 }
 
 void Renderer::DrawTextured(SDL_Texture* texture, const DrawItem& d, Vec2 origin) {
-  DrawTextured(texture, d, origin, d.size, false);
+  DrawTextured({texture, false}, d, origin, d.size);
 }
 
-void Renderer::DrawTextured(SDL_Texture* texture, const DrawItem& d, Vec2 origin, Vec2 size, bool exact) {
+void Renderer::SetBlend(const SpriteCache::Raster& r, engine::Color color) {
+  // An opaque picture at full alpha covers what is under it exactly as a
+  // blend would, at well under half the cost of one.
+  SDL_SetTextureBlendMode(r.texture, r.opaque && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::DrawTextured(const SpriteCache::Raster& raster, const DrawItem& d, Vec2 origin, Vec2 size) {
+  SDL_Texture* texture = raster.texture;
+  const bool exact = raster.exact;
   if (!texture) return;
   if (d.fill == engine::FillMethod::Radial360) {
     DrawRadial(texture, d, origin, size);
@@ -176,16 +209,19 @@ void Renderer::DrawTextured(SDL_Texture* texture, const DrawItem& d, Vec2 origin
     SDL_RenderFillRectF(renderer_, &r);
     return;
   }
+  SetBlend(raster, d.color);
   if (exact && !turned && !flipX && !flipY) {
     // The raster is the drawn size: a plain copy to whole pixels, which the
-    // software renderer does many times faster than a scaled one.
+    // software renderer does many times faster than a scaled one; only the
+    // part that is not clear is copied.
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const int cutFrom = static_cast<int>(std::lround(u0 * tw)), cutTo = static_cast<int>(std::lround(u1 * tw));
-    if (cutTo <= cutFrom) return;
-    const SDL_Rect src{cutFrom, 0, cutTo - cutFrom, th};
-    const int left = static_cast<int>(std::lround(c.x - w / 2)) + cutFrom;
-    const SDL_Rect dst{left, static_cast<int>(std::lround(c.y - h / 2)), src.w, th};
+    SDL_Rect src{cutFrom, 0, cutTo - cutFrom, th};
+    if (raster.content.w > 0 && !SDL_IntersectRect(&src, &raster.content, &src)) return;
+    if (src.w <= 0 || src.h <= 0) return;
+    const int left = static_cast<int>(std::lround(c.x - w / 2));
+    const SDL_Rect dst{left + src.x, static_cast<int>(std::lround(c.y - h / 2)) + src.y, src.w, src.h};
     SetTextureTint(texture, d.color);
     SDL_RenderCopy(renderer_, texture, &src, &dst);
     return;
@@ -266,23 +302,52 @@ void Renderer::DrawText(const DrawItem& d, Vec2 origin) {
   SDL_RenderCopyExF(renderer_, label->texture, nullptr, &dst, d.angle, &pivot, SDL_FLIP_NONE);
 }
 
-SDL_Texture* Renderer::PaintTexture(const engine::PaintSurface& surface) {
+void Renderer::DrawPaint(const engine::PaintSurface& surface, const DrawItem& d, Vec2 origin) {
+  // Upright and unmirrored, the surface is kept at the size it is drawn and
+  // re-scaled only when its pixels change: a plain copy each frame instead of
+  // a scaled one.
+  const bool upright = std::fmod(d.angle, 360.f) == 0.f && d.size.x > 0 && d.size.y > 0;
+  const int w = upright ? std::clamp(static_cast<int>(std::lround(d.size.x)), 1, SpriteCache::kMaxSide) : 0;
+  const int h = upright ? std::clamp(static_cast<int>(std::lround(d.size.y)), 1, SpriteCache::kMaxSide) : 0;
+  SDL_Texture* texture = PaintTexture(surface, w, h);
+  if (!texture) return;
+  DrawTextured({texture, upright}, d, origin, d.size);
+}
+
+SDL_Texture* Renderer::PaintTexture(const engine::PaintSurface& surface, int width, int height) {
   const engine::Texture& pixels = surface.texture();
+  if (width <= 0 || height <= 0) width = pixels.width(), height = pixels.height();
   PaintEntry& e = paint_[{surface.Slot(), surface.Generation()}];
   e.lastFrame = frame_;
-  if (!e.texture || e.width != pixels.width() || e.height != pixels.height()) {
+  if (!e.texture || e.width != width || e.height != height) {
     if (e.texture) SDL_DestroyTexture(e.texture);
-    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pixels.width(),
-                                  pixels.height());
+    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    e.width = pixels.width();
-    e.height = pixels.height();
+    e.width = width;
+    e.height = height;
     e.version = 0;
   }
   // Uploaded only when the pixels changed since the last upload.
   if (e.version != pixels.version()) {
-    SDL_UpdateTexture(e.texture, nullptr, pixels.Bytes(), pixels.width() * 4);
+    if (width == pixels.width() && height == pixels.height()) {
+      SDL_UpdateTexture(e.texture, nullptr, pixels.Bytes(), pixels.width() * 4);
+    } else {
+      // Nearest pixel, sampled at each drawn pixel's centre as the scaled
+      // draw did.
+      scaled_.resize(static_cast<size_t>(width) * height);
+      const auto* from = reinterpret_cast<const uint32_t*>(pixels.Bytes());
+      const int sw = pixels.width(), sh = pixels.height();
+      columns_.resize(static_cast<size_t>(width));
+      for (int x = 0; x < width; ++x)
+        columns_[x] = std::min(sw - 1, static_cast<int>((x + 0.5f) * sw / width));
+      for (int y = 0; y < height; ++y) {
+        const uint32_t* row = from + static_cast<size_t>(std::min(sh - 1, static_cast<int>((y + 0.5f) * sh / height))) * sw;
+        uint32_t* out = scaled_.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) out[x] = row[columns_[x]];
+      }
+      SDL_UpdateTexture(e.texture, nullptr, scaled_.data(), width * 4);
+    }
     e.version = pixels.version();
   }
   return e.texture;

@@ -49,16 +49,23 @@ class Renderer {
   size_t itemsLastFrame() const { return items_.size(); }
 
  private:
-  size_t FirstVisible(const std::vector<DrawItem>& items, engine::Vec2 area) const;
+  size_t FirstVisible(const std::vector<DrawItem>& items) const;
+  // An opaque picture that hides the whole game area.
+  bool CoversGameArea(const DrawItem& d) const;
   void DrawSprite(const DrawItem& d, engine::Vec2 origin);
   void DrawParticle(const DrawItem& d, engine::Vec2 origin);
   void DrawTextured(SDL_Texture* texture, const DrawItem& d, engine::Vec2 origin);
-  // `size` is the picture's drawn size (negative where mirrored); `exact` says
-  // the texture is exactly that many pixels.
-  void DrawTextured(SDL_Texture* texture, const DrawItem& d, engine::Vec2 origin, engine::Vec2 size, bool exact);
+  // `size` is the picture's drawn size (negative where mirrored); the
+  // raster's `exact` says the texture is exactly that many pixels.
+  void DrawTextured(const SpriteCache::Raster& raster, const DrawItem& d, engine::Vec2 origin, engine::Vec2 size);
+  // The raster unscaled and unturned, its centre at `center`.
+  void CopyCentred(const SpriteCache::Raster& raster, engine::Vec2 center, engine::Color color);
+  void SetBlend(const SpriteCache::Raster& raster, engine::Color color);
   void DrawRadial(SDL_Texture* texture, const DrawItem& d, engine::Vec2 origin, engine::Vec2 size);
   void DrawText(const DrawItem& d, engine::Vec2 origin);
-  SDL_Texture* PaintTexture(const engine::PaintSurface& surface);
+  void DrawPaint(const engine::PaintSurface& surface, const DrawItem& d, engine::Vec2 origin);
+  // The surface's pixels as a texture `width` x `height` (its own size when 0).
+  SDL_Texture* PaintTexture(const engine::PaintSurface& surface, int width, int height);
   void DropUnusedPaint();
 
   SDL_Renderer* renderer_;
@@ -76,6 +83,8 @@ class Renderer {
   // Keyed by the surface's handle slot and generation, so a new surface in a
   // reused slot never shows the old one's pixels.
   std::map<std::pair<uint32_t, uint32_t>, PaintEntry> paint_;
+  std::vector<uint32_t> scaled_;  // a paint surface re-scaled to its drawn size
+  std::vector<int> columns_;
   uint64_t frame_ = 0;
   bool oneFrameAtATime_ = false;
   std::unordered_map<std::string_view, size_t> lastUse_;  // item index of each picture's last draw

@@ -38,21 +38,61 @@ std::string SvgStretchedTo(const std::string& svg, int width, int height) {
 
 namespace {
 
-bool FullyOpaque(SDL_Surface* s) {
-  if (!s->format->Amask) return true;
-  if (SDL_LockSurface(s) != 0) return false;
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
+// Whether every pixel is opaque, and the smallest rectangle that holds every
+// pixel that is not clear (empty for a clear picture).
+void Coverage(SDL_Surface* s, bool* opaque, SDL_Rect* content) {
+  *opaque = false;
+  *content = {0, 0, s->w, s->h};
+  if (!s->format->Amask) {
+    *opaque = true;
+    return;
+  }
+  if (SDL_LockSurface(s) != 0) return;
+  const Uint32 amask = s->format->Amask;
+  bool all = true;
+  int left = s->w, right = -1, top = s->h, bottom = -1;
+  for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] & s->format->Amask) != s->format->Amask) {
-        opaque = false;
-        break;
+    int first = -1, last = -1;
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 a = row[x] & amask;
+      if (a != amask) all = false;
+      if (a) {
+        if (first < 0) first = x;
+        last = x;
       }
+    }
+    if (first < 0) continue;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
   }
   SDL_UnlockSurface(s);
-  return opaque;
+  *opaque = all;
+  *content = right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
+
+// The root tag of `svg` and where the picture inside it lies, with its view box.
+struct SvgParts {
+  size_t open = 0, close = 0, end = 0;
+  float box[4] = {};
+};
+
+bool SplitSvg(const std::string& svg, SvgParts* p) {
+  p->open = svg.find("<svg");
+  if (p->open == std::string::npos) return false;
+  p->close = svg.find('>', p->open);
+  p->end = svg.rfind("</svg>");
+  if (p->close == std::string::npos || p->end == std::string::npos || p->end < p->close) return false;
+  const std::string tag = svg.substr(p->open, p->close - p->open);
+  const size_t box = tag.find("viewBox=\"");
+  if (box == std::string::npos) return false;
+  float* v = p->box;
+  return std::sscanf(tag.c_str() + box + 9, "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &v[0], &v[1], &v[2], &v[3]) == 4 &&
+         v[2] > 0 && v[3] > 0;
+}
+
 
 // Multiplies every pixel's colour by `rgb` (0xRRGGBB), as a colour mod would.
 void Tint(SDL_Surface* s, uint32_t rgb) {
@@ -74,26 +114,45 @@ void Tint(SDL_Surface* s, uint32_t rgb) {
 }  // namespace
 
 std::string SvgTurnedTo(const std::string& svg, int side, float degrees) {
-  const size_t open = svg.find("<svg");
-  if (open == std::string::npos) return {};
-  const size_t close = svg.find('>', open);
-  const size_t end = svg.rfind("</svg>");
-  if (close == std::string::npos || end == std::string::npos || end < close) return {};
-  const std::string tag = svg.substr(open, close - open);
-  const size_t box = tag.find("viewBox=\"");
-  if (box == std::string::npos) return {};
-  float v[4] = {};
-  if (std::sscanf(tag.c_str() + box + 9, "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &v[0], &v[1], &v[2], &v[3]) != 4 || v[2] <= 0 ||
-      v[3] <= 0)
-    return {};
+  SvgParts p;
+  if (!SplitSvg(svg, &p)) return {};
   // The square that holds the picture at any turn, about its centre.
+  const float* v = p.box;
   const float cx = v[0] + v[2] / 2, cy = v[1] + v[3] / 2, d = std::hypot(v[2], v[3]);
   char head[256];
   std::snprintf(head, sizeof head,
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"%g %g %g %g\">"
                 "<g transform=\"rotate(%g %g %g)\">",
                 side, side, cx - d / 2, cy - d / 2, d, d, degrees, cx, cy);
-  return svg.substr(0, open) + head + svg.substr(close + 1, end - close - 1) + "</g></svg>";
+  return svg.substr(0, p.open) + head + svg.substr(p.close + 1, p.end - p.close - 1) + "</g></svg>";
+}
+
+std::string SvgTiltedTo(const std::string& svg, int width, int height, float degrees, int* boxWidth, int* boxHeight) {
+  SvgParts p;
+  if (!SplitSvg(svg, &p) || width == 0 || height == 0) return {};
+  const float r = degrees * engine::kDegToRad;
+  const float c = std::abs(std::cos(r)), sn = std::abs(std::sin(r));
+  const float w = static_cast<float>(std::abs(width)), h = static_cast<float>(std::abs(height));
+  // The turned rectangle's bounds, kept to the parity of the picture's own
+  // size so it lands on the same pixel grid about the same centre.
+  const auto side = [](float extent, int parity) {
+    int n = static_cast<int>(std::ceil(extent - 1e-3f));
+    if ((n - parity) % 2 != 0) ++n;
+    return n;
+  };
+  *boxWidth = side(w * c + h * sn, std::abs(width) % 2);
+  *boxHeight = side(w * sn + h * c, std::abs(height) % 2);
+  const float* v = p.box;
+  char transform[240];
+  std::snprintf(transform, sizeof transform, "translate(%g %g) rotate(%g) scale(%g %g) translate(%g %g)",
+                *boxWidth / 2.f, *boxHeight / 2.f, degrees, width / v[2], height / v[3], -(v[0] + v[2] / 2),
+                -(v[1] + v[3] / 2));
+  char head[512];
+  std::snprintf(head, sizeof head,
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">"
+                "<g transform=\"%s\">",
+                *boxWidth, *boxHeight, *boxWidth, *boxHeight, transform);
+  return svg.substr(0, p.open) + head + svg.substr(p.close + 1, p.end - p.close - 1) + "</g></svg>";
 }
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesFolder, size_t byteBudget)
@@ -119,12 +178,12 @@ void SpriteCache::Clear() {
 }
 
 void SpriteCache::Forget(const std::string& file) {
-  // Baked tints are named after the file and a '#'.
-  const std::string tinted = std::string(file).append(1, '#');
-  for (const std::string* name : {&file, &tinted}) {
+  // Baked tints are named after the file and a '#', tilts an '@'.
+  const std::string tinted = std::string(file).append(1, '#'), tilted = std::string(file).append(1, '@');
+  for (const std::string* name : {&file, &tinted, &tilted}) {
     auto it = textures_.lower_bound(Key{*name, std::numeric_limits<int>::min(), std::numeric_limits<int>::min()});
-    while (it != textures_.end() && (name == &file ? std::get<0>(it->first) == file
-                                                   : std::get<0>(it->first).starts_with(tinted))) {
+    while (it != textures_.end() &&
+           (name == &file ? std::get<0>(it->first) == file : std::get<0>(it->first).starts_with(*name))) {
       bytes_ -= it->second.bytes;
       SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
@@ -185,7 +244,7 @@ SpriteCache::Raster SpriteCache::Find(const std::string& file, engine::Vec2 pixe
   ++clock_;
   if (auto it = textures_.find(key); it != textures_.end()) {
     Touch(it->second);
-    return {it->second.texture, true};
+    return RasterOf(it->second, true);
   }
   if (failed_.count(file)) return {placeholder_, false};
 
@@ -203,23 +262,51 @@ SpriteCache::Raster SpriteCache::Find(const std::string& file, engine::Vec2 pixe
       nearestGap = gap;
     }
   }
-  if (nearest) {
-    Waiting& w = waiting_[key];
-    w.frames = w.lastFrame + 1 == frame_ ? w.frames + 1 : w.lastFrame == frame_ ? w.frames : 1;
-    w.lastFrame = frame_;
-    // A slow pulse or tween holds each size a few frames; it gets a new
-    // raster at most every kRasterGapFrames, the one it settles at last.
-    const auto last = lastExact_.find(file);
-    const bool recent = last != lastExact_.end() && last->second + kRasterGapFrames > frame_;
-    if (w.frames < kSettleFrames || recent) {
-      Touch(*nearest);
-      return {nearest->texture, false};
-    }
+  // A slow pulse or tween holds each size a few frames; it gets a new raster
+  // at most every kRasterGapFrames, the one it settles at last.
+  if (nearest && !Settled(key, file, lastExact_)) {
+    Touch(*nearest);
+    return RasterOf(*nearest, false);
   }
   waiting_.erase(key);
   lastExact_[file] = frame_;
-  SDL_Texture* texture = Rasterise(file, src, width, height, key);
-  return {texture, texture != placeholder_};
+  return Rasterise(file, src, width, height, key);
+}
+
+bool SpriteCache::Settled(const Key& key, const std::string& file, const LastMade& made) {
+  Waiting& w = waiting_[key];
+  w.frames = w.lastFrame + 1 == frame_ ? w.frames + 1 : w.lastFrame == frame_ ? w.frames : 1;
+  w.lastFrame = frame_;
+  const auto last = made.find(file);
+  const bool recent = last != made.end() && last->second + kRasterGapFrames > frame_;
+  return w.frames >= kSettleFrames && !recent;
+}
+
+SpriteCache::Raster SpriteCache::FindTilted(const std::string& file, engine::Vec2 pixels, float degrees) {
+  const Source& src = Load(file);
+  if (src.svg.empty() || failed_.count(file)) return {};
+  float turn = std::fmod(degrees, 360.f);
+  if (turn < 0) turn += 360.f;
+  const int steps = static_cast<int>(std::lround(360.f / kTiltStep));
+  const int index = static_cast<int>(std::lround(turn / kTiltStep)) % steps;
+  const auto side = [](float v) {
+    return static_cast<int>(std::copysign(std::clamp(static_cast<int>(std::lround(std::abs(v))), 1, kMaxSide), v));
+  };
+  const int width = side(pixels.x), height = side(pixels.y);
+  const Key key{file + '@' + std::to_string(index), width, height};
+  ++clock_;
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    Touch(it->second);
+    return RasterOf(it->second, true);
+  }
+  if (!Settled(key, file, lastTilted_)) return {};
+  waiting_.erase(key);
+  int boxWidth = 0, boxHeight = 0;
+  const std::string text = SvgTiltedTo(src.svg, width, height, index * kTiltStep, &boxWidth, &boxHeight);
+  if (text.empty() || boxWidth > kMaxSide || boxHeight > kMaxSide) return {};
+  lastTilted_[file] = frame_;
+  const Raster r = Rasterise(file, Source{text, 1.f}, boxWidth, boxHeight, key, /*stretch=*/false);
+  return r.texture == placeholder_ ? Raster{} : r;
 }
 
 SpriteCache::Raster SpriteCache::GetTurned(const std::string& file, float pixels, float degrees, engine::Color tint,
@@ -252,14 +339,15 @@ SpriteCache::Raster SpriteCache::GetTurned(const std::string& file, float pixels
   ++clock_;
   if (auto it = textures_.find(key); it != textures_.end()) {
     Touch(it->second);
-    return {it->second.texture, baked};
+    return RasterOf(it->second, baked);
   }
   if (failed_.count(file)) return {placeholder_, false};
   const std::string turned = SvgTurnedTo(src.svg, *side, angleIndex * (360.f / kTurnSteps));
   if (turned.empty()) return {};  // drawn the usual way
   Source rotated{turned, 1.f};
-  SDL_Texture* texture = Rasterise(file, rotated, *side, *side, key, /*stretch=*/false, baked ? rgb : 0xFFFFFF);
-  return {texture, baked && texture != placeholder_};
+  Raster r = Rasterise(file, rotated, *side, *side, key, /*stretch=*/false, baked ? rgb : 0xFFFFFF);
+  r.exact = baked && r.texture != placeholder_;
+  return r;
 }
 
 SDL_Texture* SpriteCache::GetBucketed(const std::string& file, engine::Vec2 pixels) {
@@ -272,12 +360,14 @@ SDL_Texture* SpriteCache::GetBucketed(const std::string& file, engine::Vec2 pixe
     return it->second.texture;
   }
   if (failed_.count(file)) return placeholder_;
-  return Rasterise(file, src, width, 0, key);
+  return Rasterise(file, src, width, 0, key).texture;
 }
 
-SDL_Texture* SpriteCache::Rasterise(const std::string& file, const Source& src, int width, int height,
-                                    const Key& key, bool stretch, uint32_t tint) {
+SpriteCache::Raster SpriteCache::Rasterise(const std::string& file, const Source& src, int width, int height,
+                                           const Key& key, bool stretch, uint32_t tint) {
   SDL_Texture* texture = nullptr;
+  bool opaque = false;
+  SDL_Rect content{0, 0, 0, 0};
   std::string why = "it is not a plain name inside the sprites folder";
   if (IsSafeAssetName(file)) why = "it cannot be read from " + (folder_ / file).string();
   if (!src.svg.empty()) {
@@ -289,8 +379,17 @@ SDL_Texture* SpriteCache::Rasterise(const std::string& file, const Source& src, 
     // Height 0: the rasteriser keeps the picture's own aspect.
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, sized.empty() ? 0 : height) : nullptr;
     if (rw) SDL_RWclose(rw);
-    if (surface && height > 0 && stretch) opaque_[file] = FullyOpaque(surface);
+    if (surface) Coverage(surface, &opaque, &content);
+    if (surface && height > 0 && stretch) opaque_[file] = opaque;
     if (surface && tint != 0xFFFFFF) Tint(surface, tint);
+    if (surface && opaque) {
+      // Without an alpha channel an unblended copy onto the screen is a plain
+      // copy of rows.
+      if (SDL_Surface* solid = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
+        SDL_FreeSurface(surface);
+        surface = solid;
+      }
+    }
     if (surface) {
       // Room first, so the old pictures are gone before the new one is copied.
       bytes_ += static_cast<size_t>(surface->w) * surface->h * 4;
@@ -304,17 +403,18 @@ SDL_Texture* SpriteCache::Rasterise(const std::string& file, const Source& src, 
   if (!texture) {
     failed_.insert(file);
     engine::Log::Line("Sprite " + file + " shows as a magenta placeholder: " + why);
-    return placeholder_;
+    return {placeholder_, false};
   }
   ++rasterisations_;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   const size_t bytes = static_cast<size_t>(w) * h * 4;
-  textures_[key] = {texture, bytes, clock_, frame_};
+  Entry& e = textures_[key] = {texture, bytes, clock_, frame_, opaque, content};
   bytes_ += bytes;
+  const Raster r = RasterOf(e, true);
   Evict();
-  return texture;
+  return r;
 }
 
 void SpriteCache::Touch(Entry& e) {

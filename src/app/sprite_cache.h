@@ -27,6 +27,11 @@ std::string SvgStretchedTo(const std::string& svg, int width, int height);
 // The SVG turned by `degrees` clockwise about its centre in a square `side`
 // pixels across that holds it at any turn; empty without a view box.
 std::string SvgTurnedTo(const std::string& svg, int side, float degrees);
+// The SVG stretched to width x height (negative: mirrored along that axis)
+// and turned by `degrees` clockwise about its centre, in the smallest
+// rectangle that holds it, whose size goes to boxWidth x boxHeight; empty
+// without a view box.
+std::string SvgTiltedTo(const std::string& svg, int width, int height, float degrees, int* boxWidth, int* boxHeight);
 
 class SpriteCache {
  public:
@@ -42,9 +47,18 @@ class SpriteCache {
   // Frames a drawn picture is kept for whatever the budget says.
   static constexpr uint64_t kKeepFrames = 120;
 
+  // Steps of a steady turn that gets its own turned raster: a tilt this
+  // close to the drawn one moves no edge by a fifth of a pixel on a picture
+  // a screen across.
+  static constexpr float kTiltStep = 0.05f;
+
   struct Raster {
     SDL_Texture* texture = nullptr;
-    bool exact = false;  // the texture is exactly the size asked for
+    bool exact = false;   // the texture is exactly the size asked for
+    bool opaque = false;  // every pixel of the texture is opaque: it may be copied unblended
+    // The part of the texture that has any pixel that is not clear; a copy
+    // of that part alone draws the same.
+    SDL_Rect content{0, 0, 0, 0};
   };
 
   SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesFolder, size_t byteBudget = size_t{256} << 20);
@@ -66,6 +80,13 @@ class SpriteCache {
   // raster (`exact` true: only its alpha is left to apply) for up to
   // kMaxBakedTints colours a picture. Null when the picture cannot be turned.
   Raster GetTurned(const std::string& file, float pixels, float degrees, engine::Color tint, int* side);
+  // A picture `pixels` big (negative along a mirrored axis) turned by
+  // `degrees` clockwise, as a raster of its turned bounding box to copy
+  // unturned around its centre. Only a turn and size held for kSettleFrames
+  // frames gets one (at most one new one every kRasterGapFrames a picture);
+  // until then, and when the picture cannot be turned, the texture is null and
+  // the picture is drawn the usual way.
+  Raster FindTilted(const std::string& file, engine::Vec2 pixels, float degrees);
   // True once a raster of `file` stretched to its rectangle has shown every
   // pixel opaque: drawn over the whole screen, it hides all drawn before it.
   bool IsOpaque(const std::string& file) const;
@@ -103,18 +124,27 @@ class SpriteCache {
     size_t bytes = 0;
     uint64_t lastUse = 0;
     uint64_t lastFrame = 0;
+    bool opaque = false;
+    SDL_Rect content{0, 0, 0, 0};
   };
   // A raster's file and size; bucketed rasters have a height of 0, turned
-  // ones -1 - their turn step.
+  // ones -1 - their turn step. Tilted ones are named after the file, an '@'
+  // and their tilt step, with their drawn size (negative where mirrored).
   using Key = std::tuple<std::string, int, int>;
   struct Waiting {
     uint64_t lastFrame = 0;
     int frames = 0;
   };
   const Source& Load(const std::string& file);
-  SDL_Texture* Rasterise(const std::string& file, const Source& src, int width, int height, const Key& key,
-                         bool stretch = true, uint32_t tint = 0xFFFFFF);
+  Raster Rasterise(const std::string& file, const Source& src, int width, int height, const Key& key,
+                   bool stretch = true, uint32_t tint = 0xFFFFFF);
   void Touch(Entry& e);
+  Raster RasterOf(const Entry& e, bool exact) const { return {e.texture, exact, e.opaque, e.content}; }
+  // Counts one more frame of `key` asked for and not made; true once it has
+  // been asked for kSettleFrames frames in a row and `file` made no new
+  // raster in the last kRasterGapFrames.
+  using LastMade = std::map<std::string, uint64_t, std::less<>>;
+  bool Settled(const Key& key, const std::string& file, const LastMade& made);
   void Evict();
 
   SDL_Renderer* renderer_;
@@ -128,7 +158,8 @@ class SpriteCache {
   uint64_t frame_ = 0;
   std::map<Key, Entry> textures_;
   std::map<Key, Waiting> waiting_;  // exact sizes asked for but not made yet
-  std::map<std::string, uint64_t, std::less<>> lastExact_;  // frame of each picture's newest exact raster
+  LastMade lastExact_;   // frame of each picture's newest exact raster
+  LastMade lastTilted_;  // and of its newest tilted one
   std::set<std::string> failed_;    // logged already
   std::map<std::string, bool, std::less<>> opaque_;
   std::map<std::string, std::set<uint32_t>, std::less<>> tintsOf_;  // baked colours by picture

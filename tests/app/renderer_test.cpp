@@ -222,6 +222,83 @@ TEST_F(AppRenderer, NothingUnderAnOpaqueFullScreenPictureIsDrawn) {
   EXPECT_EQ(renderer->sprites().rasterisations(), before + 2);
 }
 
+// Opaque pictures are copied unblended, which shows the same pixels, but a
+// faded one still lets what is under it through.
+TEST_F(AppRenderer, AnOpaquePictureCoversAndAFadedOneBlends) {
+  Rect({0, 0}, {6, 6}, Color::Hex(0xFF0000));
+  engine::GameObject* card = Rect({0, 0}, {4, 4}, {}, "bg_main_menu.svg");
+  Draw();
+  const Rgb covered = At(200, 100);
+  EXPECT_FALSE(IsRed(covered));
+  EXPECT_TRUE(renderer->sprites().Find("bg_main_menu.svg", {80, 80}).opaque);
+  card->GetComponent<engine::Image>()->color.a = 0.5f;
+  Draw();
+  const Rgb faded = At(200, 100);
+  EXPECT_NEAR(faded.r, (covered.r + 255) / 2, 3);
+  EXPECT_NEAR(faded.g, covered.g / 2, 3);
+}
+
+// A steady tilt gets its own turned raster, copied unturned: it draws what
+// the turned copy of the upright raster drew, edges aside, for a picture
+// turned either way and mirrored.
+TEST_F(AppRenderer, ASteadyTiltDrawsFromItsOwnTurnedRaster) {
+  for (const float degrees : {12.f, -30.f, 0.23f}) {
+    for (const bool mirrored : {false, true}) {
+      SCOPED_TRACE(testing::Message() << degrees << (mirrored ? " mirrored" : ""));
+      engine.LoadSceneNow("T");
+      renderer->sprites().Clear();
+      engine::GameObject* o = Rect({0, 0}, {12, 7}, {}, "ambulance_1_body.svg");
+      o->localEulerAngles.z = degrees;
+      if (mirrored) o->localScale.x = -1;
+      Draw();
+      std::vector<uint8_t> turnedCopy(static_cast<const uint8_t*>(surface->pixels),
+                                      static_cast<const uint8_t*>(surface->pixels) + surface->pitch * kH);
+      const size_t before = renderer->sprites().rasterisations();
+      for (uint64_t i = 0; i < app::SpriteCache::kRasterGapFrames + app::SpriteCache::kSettleFrames; ++i) Draw();
+      EXPECT_EQ(renderer->sprites().rasterisations(), before + 1);
+      // The turned copy lands up to a pixel off where the upright picture
+      // would, so the best of the shifts by a pixel counts; its edges are
+      // the nearest pixel's, the turned raster's smooth.
+      int least = kW * kH, drawn = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int differ = 0;
+          drawn = 0;
+          for (int y = 1; y < kH - 1; ++y)
+            for (int x = 1; x < kW - 1; ++x) {
+              const uint8_t* a = turnedCopy.data() + (y + dy) * surface->pitch + (x + dx) * 4;
+              const Rgb b = At(x, y);
+              drawn += !IsBar({a[0], a[1], a[2]});
+              differ += std::abs(a[0] - b.r) > 60 || std::abs(a[1] - b.g) > 60 || std::abs(a[2] - b.b) > 60;
+            }
+          least = std::min(least, differ);
+        }
+      EXPECT_GT(drawn, 10000);
+      EXPECT_LT(least, drawn / 5);
+    }
+  }
+}
+
+// Drawn larger than its pixels, a paint surface shows each pixel over its
+// own share of the rectangle.
+TEST_F(AppRenderer, AScaledPaintSurfaceKeepsItsPixelsInPlace) {
+  engine::GameObject* o = engine.currentScene()->CreateObject("Paint");
+  o->size = {8, 4};  // 160 x 80 pixels, from x 120 and y 60
+  auto* paint = o->AddComponent<engine::PaintSurface>();
+  engine::Texture t(4, 2, {0, 0, 255, 255});
+  t.SetPixel(3, 0, {255, 0, 0, 255});
+  paint->SetTexture(t);
+  Draw();
+  EXPECT_TRUE(IsRed(At(120 + 121, 60 + 1)));
+  EXPECT_TRUE(IsRed(At(120 + 159, 60 + 39)));
+  EXPECT_GT(At(120 + 119, 60 + 1).b, 200);
+  EXPECT_GT(At(120 + 159, 60 + 41).b, 200);
+  t.SetPixel(0, 1, {255, 0, 0, 255});
+  paint->SetTexture(t);
+  Draw();
+  EXPECT_TRUE(IsRed(At(121, 139)));
+}
+
 TEST(AppSpriteCache, BudgetDropsTheLeastRecentlyUsedButNeverWhatIsOnScreen) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
