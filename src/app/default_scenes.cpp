@@ -68,12 +68,12 @@ engine::SceneTable DefaultScenes() { return scenes::MakeSceneTable(); }
 
 std::string DefaultFirstScene() { return scenes::kFirstScene; }
 
-AppHooks DefaultHooks() {
+AppHooks DefaultHooks(platform::Spawner openLinks) {
   AppHooks hooks;
-  hooks.onStart = [](AppContext& context) {
+  hooks.onStart = [openLinks](AppContext& context) {
     auto& owned = Installed();
     // Headless runs (tests, scripts, screenshots) log a link but never start a browser.
-    platform::Spawner spawner = platform::SpawnProcess;
+    platform::Spawner spawner = openLinks ? openLinks : platform::SpawnProcess;
     if (context.headless) spawner = [](const std::vector<std::string>&) { return 0; };
     owned = std::make_unique<DesktopServices>(game::GameConfig::Load(game::FindConfigPath()), std::move(spawner),
                                               context.options, context.options.seed.value_or(1));

@@ -111,7 +111,15 @@ void ScriptRunner::Lift() {
 }
 
 engine::GameObject* ScriptRunner::Resolve(const std::string& ref, std::string* why) const {
-  const auto scenes = Scenes(engine_);
+  return ResolveScriptRef(engine_, ref, why);
+}
+
+engine::GameObject* ResolveScriptRef(engine::Engine& engine, const std::string& ref, std::string* why) {
+  if (ref.empty()) {
+    *why = "an empty reference";
+    return nullptr;
+  }
+  const auto scenes = Scenes(engine);
   if (ref[0] == '@') {
     // The first scene that has the class answers, so its error is the one told.
     const std::string_view body = std::string_view(ref).substr(1);

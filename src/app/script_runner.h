@@ -40,6 +40,10 @@ struct ScriptHooks {
   const LogRecorder* log = nullptr;
 };
 
+// The object a script's REF names in the running scenes (a path, a unique
+// name, or @Class.field); null with `why` set when none or several match.
+engine::GameObject* ResolveScriptRef(engine::Engine& engine, const std::string& ref, std::string* why);
+
 class ScriptRunner {
  public:
   ScriptRunner(engine::Engine& engine, std::vector<ScriptCommand> commands, ScriptHooks hooks);

@@ -170,7 +170,9 @@ FilePreferenceStore::FilePreferenceStore(std::filesystem::path dataDir) : dir_(s
     }
   }
   if (!inMemoryOnly_) Load();
+#ifndef AC_NO_THREADS  // a build for a platform without threads writes on the game's thread
   writer_ = std::thread([this] { WriterLoop(); });
+#endif
 }
 
 FilePreferenceStore::~FilePreferenceStore() {
@@ -180,7 +182,7 @@ FilePreferenceStore::~FilePreferenceStore() {
     stopping_ = true;
   }
   wake_.notify_one();
-  writer_.join();
+  if (writer_.joinable()) writer_.join();
   PostNotes();
 }
 
@@ -316,8 +318,16 @@ void FilePreferenceStore::Store(std::string_view key, int32_t value) {
   job.after = values_;
   pending_ = std::move(job);
   fileCurrent_ = true;
+#ifdef AC_NO_THREADS
+  // No thread to hand it to: written now. Such a platform keeps its files in
+  // memory and copies them to lasting storage in the background itself.
+  WritePending(lock);
+  lock.unlock();
+  PostNotes();
+#else
   lock.unlock();
   wake_.notify_one();
+#endif
 }
 
 void FilePreferenceStore::WriterLoop() {
@@ -325,16 +335,20 @@ void FilePreferenceStore::WriterLoop() {
   for (;;) {
     wake_.wait(lock, [this] { return pending_ || stopping_; });
     if (!pending_) return;
-    const Job job = std::move(*pending_);
-    pending_.reset();
-    writing_ = true;
-    lock.unlock();
-    const bool ok = Persist(job);
-    lock.lock();
-    writing_ = false;
-    lastWriteFailed_ = !ok;
-    idle_.notify_all();
+    WritePending(lock);
   }
+}
+
+void FilePreferenceStore::WritePending(std::unique_lock<std::mutex>& lock) {
+  const Job job = std::move(*pending_);
+  pending_.reset();
+  writing_ = true;
+  lock.unlock();
+  const bool ok = Persist(job);
+  lock.lock();
+  writing_ = false;
+  lastWriteFailed_ = !ok;
+  idle_.notify_all();
 }
 
 bool FilePreferenceStore::Persist(const Job& job) {

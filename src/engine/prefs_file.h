@@ -7,6 +7,8 @@
 // the new value. The disk work (four fsyncs a write) runs on a writer thread
 // of the store's own: storing a key only hands a copy of the keys over, and
 // keys stored while a write is under way go out together in the next one.
+// Built with AC_NO_THREADS (a platform without threads, whose files live in
+// memory), the write happens at once on the caller's thread.
 // Flush() waits for the disk; the app calls it on pause, and the store
 // flushes when it goes. A bad file never stops the game: every entry of it
 // that can still be read is kept (a cut-off file takes the keys it lost from
@@ -83,6 +85,8 @@ class FilePreferenceStore : public PreferenceStore {
   // the end of a log line saying so.
   std::string MoveAside(std::string_view name);
   void WriterLoop();
+  // Writes the waiting job; called and returns with `lock` held.
+  void WritePending(std::unique_lock<std::mutex>& lock);
   bool Persist(const Job& job);
   bool WriteAtomically(std::string_view name, const std::string& contents, std::string& error);
   void Step(std::string_view name, std::string_view step) const;

@@ -58,6 +58,8 @@ class Routine {
 // co_await Wait(seconds): resumes after that much scaled time. A wait of 0 or
 // less is a mistake of the caller: it is logged and resumes next frame.
 struct Wait {
+  // Written out: older compilers build `Wait(1.f)` only through a constructor.
+  explicit constexpr Wait(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
