@@ -1,5 +1,5 @@
-# The game as WebAssembly: build/web/ambulance-crew.{js,wasm,data}, with the
-# page from web/ copied beside it (src/app/web/CONTRACT.md).
+# The game as WebAssembly: build/web/ambulance-crew.{js,wasm,data}; the page
+# goes beside it with `node web/stage.mjs build/web` (src/app/web/CONTRACT.md).
 set(ac_web_out ${CMAKE_CURRENT_SOURCE_DIR}/build/web)
 set(ac_web_src ${CMAKE_CURRENT_SOURCE_DIR}/src/app/web)
 set(ac_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
@@ -29,11 +29,3 @@ target_link_options(ambulance-crew PRIVATE
   "SHELL:--exclude-file '*.md'")
 file(GLOB_RECURSE ac_web_packed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/* ${CMAKE_CURRENT_SOURCE_DIR}/config/*)
 set_property(TARGET ambulance-crew APPEND PROPERTY LINK_DEPENDS ${ac_web_src}/pre.js ${ac_web_packed})
-
-# The page: web/ copied beside the game, its version and file list filled in.
-file(GLOB_RECURSE ac_web_page CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*)
-add_custom_target(web-page ALL
-  COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_CURRENT_SOURCE_DIR}/web -DFALLBACK=${ac_web_src}/fallback.html
-          -DOUT=${ac_web_out} -P ${ac_web_src}/stage_page.cmake
-  DEPENDS ambulance-crew ${ac_web_page} ${ac_web_src}/stage_page.cmake ${ac_web_src}/fallback.html
-  COMMENT "The page beside the game in build/web/")
