@@ -169,8 +169,8 @@ template <class Tool>
 Tool* MakeTool(GameObject* parent, const ToolLook& look, float rackY, game::CarWash* wash, engine::Canvas* canvas,
                engine::Ref<GameObject>& holderField) {
   GameObject* holder = Place(parent, std::string(look.name) + "Holder", {kRackX, rackY}, {kToolSide, kToolSide});
+  // Touchable on the shelf too: a touch before its step is answered.
   GameObject* o = Picture(holder, look.name, look.sprite, {}, {kToolSide, kToolSide}, /*touchable=*/true);
-  o->GetComponent<engine::Image>()->raycastTarget = false;
   auto* area = o->AddComponent<engine::TriggerArea>();
   area->sizeOverride = look.areaSize;
   area->offset = look.areaAt;

@@ -161,6 +161,29 @@ TEST(GuideHandTouch, AFingerOnTheScreenHoldsTheHintBack) {
   }
 }
 
+// A wash tool touched on the shelf before its step shakes with a soft sound,
+// starts nothing, and the hand shows the button to press now, while the
+// finger is still down.
+TEST(GuideHandTouch, AShelfToolBeforeItsStepShakesAndTheHandShowsTheButton) {
+  GuideFinger f({"CarWashShelf", "CarWash", "car_wash", 1, "", "", ""});
+  engine::GameObject* button = f.engine.FindObject("BlowerBtn");
+  ASSERT_TRUE(f.Until([&] { return game::UsableNow(button); }, 5));
+  engine::GameObject* shower = f.engine.FindObject("Shower");
+  f.log.Clear();
+  f.PressOn(shower);
+  f.Frames(3);
+  EXPECT_NE(shower->Parent()->localEulerAngles.z, 0.f) << "the shower shakes";
+  const auto hints = f.log.Events("hint");
+  ASSERT_EQ(hints.size(), 1u);
+  EXPECT_EQ(hints[0]["tool"], "BlowerBtn");
+  EXPECT_TRUE(f.guide()->showing());
+  f.Lift();
+  EXPECT_EQ(f.Played("wrong_drag_sound_1") + f.Played("wrong_drag_sound_2"), 1);
+  EXPECT_TRUE(f.log.Events("wash").empty()) << "no step started";
+  f.For(0.5);
+  EXPECT_NEAR(shower->Parent()->localEulerAngles.z, 0.f, 1e-3f);
+}
+
 struct DemoCase {
   const char* scene;
   const char* demo;

@@ -76,23 +76,40 @@ void GuideHand::OnUpdate(float dt) {
   if (move) key = move->tool + ">" + move->target;
   const auto* pointer = engine().FindSystem<engine::PointerInput>();
   const bool touched = pointer && pointer->IsHeld();
-  if (key != lastKey_ || touched || !move) {
+  const bool progressed = key != lastKey_ || !move;
+  if (progressed || touched) {
     lastKey_ = key;
     idle_ = 0.f;
     nextAt_ = kQuietSeconds;
+    // A hand asked for by a touch stays while the finger is down.
+    if (progressed || !pointing_) Hide();
+  } else {
+    idle_ += dt;
+    if (idle_ >= nextAt_) {
+      Show(*move);
+      nextAt_ += kQuietSeconds;
+      return;
+    }
+  }
+  if (!showing()) return;
+  shownFor_ += dt;
+  if (shownFor_ >= kShowSeconds)
     Hide();
-    return;
-  }
-  idle_ += dt;
-  if (showing()) {
-    shownFor_ += dt;
-    if (shownFor_ >= kShowSeconds) Hide();
-  }
-  if (idle_ >= nextAt_) {
-    Show(*move);
-    nextAt_ += kQuietSeconds;
-  }
-  if (showing()) Follow();
+  else
+    Follow();
+}
+
+void GuideHand::PointNow() {
+  const std::optional<GuideMove> move = nextMove ? nextMove() : std::nullopt;
+  if (!move) return;
+  Hide();
+  Show(*move);
+  pointing_ = true;
+  lastKey_ = move->tool + ">" + move->target;
+}
+
+void PointTheWay(engine::Engine& engine) {
+  if (GuideHand* g = engine.FindObjectOfType<GuideHand>()) g->PointNow();
 }
 
 void GuideHand::Show(const GuideMove& move) {
@@ -122,6 +139,7 @@ void GuideHand::Hide() {
   quieted_.clear();
   from_ = {};
   to_ = {};
+  pointing_ = false;
 }
 
 // A drag is shown as the hand gliding from the tool to its target, resting a

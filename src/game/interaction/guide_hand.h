@@ -46,6 +46,10 @@ class GuideHand : public engine::Component {
   // this hand shows, so the child sees one hand at a time.
   std::string handSprite;
 
+  // Shows the next move at once, for a touch that did nothing: the hand
+  // stays for its strokes even though the finger is down.
+  void PointNow();
+
   // Seconds without progress so far.
   float idleSeconds() const { return idle_; }
   bool showing() const;
@@ -62,9 +66,13 @@ class GuideHand : public engine::Component {
   float idle_ = 0.f;
   float nextAt_ = kQuietSeconds;
   float shownFor_ = 0.f;
+  bool pointing_ = false;
   engine::Ref<engine::GameObject> from_, to_;
   std::vector<std::pair<engine::Ref<engine::Image>, float>> quieted_;
 };
+
+// PointNow() on the current scene's guiding hand, if it has one.
+void PointTheWay(engine::Engine& engine);
 
 // True when a child can use `object` now: it is shown, a button on it takes
 // taps, a tool on it may be dragged, and a hint animation on it is inviting.

@@ -1,5 +1,6 @@
 #include "game/interaction/standard_tool.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/engine.h"
@@ -61,7 +62,7 @@ void StandardTool::OnDrag(const engine::PointerEvent& e) {
 void StandardTool::OnLift(const engine::PointerEvent&) {
   held_ = false;
   if (is_dragable) {
-    ReturnToHolder();
+    FlyBackToHolder();
     if (!extras_.liftOnlyReturns) {
       if (engine::GameObject* h = holder()) h->localScale = {1, 1, 1};
       if (engine::HintAnimation* h = hint()) h->SetOn(true);
@@ -116,6 +117,17 @@ void StandardTool::ReturnToHolder() {
   // again after it was put back.
   engine().tweens().Kill(rect);
   rect->SetAnchoredPosition({0, 0});
+}
+
+void StandardTool::FlyBackToHolder() {
+  engine::GameObject* rect = rectTransform.Get();
+  if (!rect) return;
+  const engine::Vec2 at = rect->anchoredPosition();
+  // Dropped well away from its holder where it does nothing: a soft sound
+  // says so as it goes home.
+  if (std::hypot(at.x, at.y) >= kSilentDropWithin)
+    if (SFX_VFXManager* sfx = SFX_VFXManager::instance.Get()) sfx->PlayWrongDragSound();
+  ReturnToHolder();
 }
 
 void StandardTool::ReportArrival(const engine::GameObject& area) const {

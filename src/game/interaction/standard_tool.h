@@ -85,6 +85,10 @@ class StandardTool : public engine::Component {
   void StopBeingDraggable();
   // Back to (0, 0) in the holder, ending any move of the tool under way.
   void ReturnToHolder();
+  // The same for a tool let go where it does nothing, with a soft sound
+  // when it had been carried away from the holder (a nudge stays quiet).
+  void FlyBackToHolder();
+  static constexpr float kSilentDropWithin = 40.f;  // canvas units
   // Logs that the tool has done what the child brought it for (its match, or
   // for a rubbing tool the moment the work is finished).
   void ReportArrival(const engine::GameObject& area) const;

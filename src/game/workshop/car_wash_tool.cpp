@@ -6,6 +6,7 @@
 #include "engine/hint_animation.h"
 #include "engine/trigger_area.h"
 #include "engine/tween.h"
+#include "game/interaction/guide_hand.h"
 #include "game/workshop/car_wash.h"
 
 namespace game {
@@ -37,7 +38,10 @@ void CarWashTool::DescribeFields(engine::Fields& f) {
 }
 
 void CarWashTool::OnTouch(const engine::PointerEvent&) {
-  if (!is_dragable) return;
+  if (!is_dragable) {
+    NotYet();
+    return;
+  }
   isPointerDown = true;
   if (engine::HintAnimation* h = hint()) {
     if (kind_.resetHintOnTouch)
@@ -48,6 +52,18 @@ void CarWashTool::OnTouch(const engine::PointerEvent&) {
   if (kind_.usesPar)
     if (engine::ParticleEffect* p = par.Get()) p->Play();
   if (SFX_VFXManager* sfx = Sfx(); sfx && kind_.sound) sfx->PlaySound(sfx->*kind_.sound, true);
+}
+
+// A tool on the shelf before its step: it shakes its head with a soft
+// sound, and the guiding hand shows what to do now (its step's button).
+void CarWashTool::NotYet() {
+  engine::GameObject* h = holder();
+  if (!h || engine().tweens().IsTweening(h)) return;
+  if (SFX_VFXManager* sfx = Sfx()) sfx->PlayWrongDragSound();
+  h->localEulerAngles.z = 0.f;
+  engine().tweens().LocalRotate(h, {0, 0, kNotYetDegrees},
+                                {.duration = 0.07f, .loops = 4, .loopType = engine::LoopType::Yoyo});
+  PointTheWay(engine());
 }
 
 void CarWashTool::OnLift(const engine::PointerEvent&) {

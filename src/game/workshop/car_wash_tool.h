@@ -38,6 +38,9 @@ class CarWashTool : public StandardTool {
   // The car wash's holder of this tool's spots; null before the ambulance
   // has come in.
   virtual engine::GameObject* Spots() const = 0;
+  // How far a tool still on the shelf turns each way when touched.
+  static constexpr float kNotYetDegrees = 9.f;
+
   // Spots that may stay undone when the tool finishes.
   int allowance() const { return kind_.allowance; }
 
@@ -70,6 +73,7 @@ class CarWashTool : public StandardTool {
   void StopOwnSound();
 
  private:
+  void NotYet();
   void Finish();
   void SwingAway();
 

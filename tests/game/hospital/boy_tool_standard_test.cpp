@@ -65,6 +65,25 @@ TEST_P(BoyToolStandard, LiftAwayFromTheTargetSpringsBackIntoTheHolder) {
   EXPECT_FALSE(component->hasMatched());
 }
 
+// A drop that does nothing is never silent; a little nudge in the holder stays quiet.
+TEST_P(BoyToolStandard, LetGoAwayFromTheTargetItSaysSoWithASoftSound) {
+  sfx->wrong_drag_sound = {Clip("wrongDragSound", 0.3f)};
+  auto softSounds = [&] {
+    int n = 0;
+    for (const auto& e : log.Events("sound")) n += e["clip"] == "wrongDragSound" && e["action"] == "play";
+    return n;
+  };
+  PressTool();
+  MoveTo(finger + Vec2{10, 0});
+  Release();
+  EXPECT_EQ(softSounds(), 0);
+  PressTool();
+  MoveTo(finger + Vec2{250, -150});
+  Release();
+  EXPECT_EQ(softSounds(), 1);
+  EXPECT_EQ(tool->anchoredPosition(), (Vec2{0, 0}));
+}
+
 TEST_P(BoyToolStandard, AnAreaWhoseNameDiffersOnlyInCaseIsNotTheTarget) {
   // Re-dress the rig with a target named in the wrong case.
   std::string wrong = GetParam().targetName;
