@@ -186,7 +186,10 @@ GameConfig GameConfig::Load(const std::filesystem::path& path) {
 
   engine::FileText file = engine::ReadSmallFile(path, engine::kMaxSettingsFileBytes);
   if (!file.text) {
-    engine::Log::Line(where + (file.missing ? std::string("not found") : file.problem) + "; using the defaults");
+    // A file that is not there is a build without one; anything else is said
+    // on the console too, once, as a damaged stored-keys file is.
+    if (file.missing) engine::Log::Line(where + "not found; using the defaults");
+    else engine::Log::Notice(where + file.problem + "; using the defaults");
     return config;
   }
 
@@ -195,16 +198,15 @@ GameConfig GameConfig::Load(const std::filesystem::path& path) {
     root = json::parse(*file.text);
   } catch (const json::parse_error& e) {
     // Only the position: the parser's message quotes the text, which may hold keys.
-    engine::Log::Line(where + "not valid JSON (near byte " + std::to_string(e.byte) +
-                      "); using the defaults");
+    engine::Log::Notice(where + "not valid JSON (near byte " + std::to_string(e.byte) + "); using the defaults");
     return config;
   } catch (const json::exception&) {
     // A number too large for a double, and the like.
-    engine::Log::Line(where + "not valid JSON (a value out of range); using the defaults");
+    engine::Log::Notice(where + "not valid JSON (a value out of range); using the defaults");
     return config;
   }
   if (!root.is_object()) {
-    engine::Log::Line(where + "not a JSON object; using the defaults");
+    engine::Log::Notice(where + "not a JSON object; using the defaults");
     return config;
   }
 
@@ -215,7 +217,7 @@ GameConfig GameConfig::Load(const std::filesystem::path& path) {
     if (!reader.missing.empty()) line += "missing " + Join(reader.missing);
     if (!reader.missing.empty() && !reader.bad.empty()) line += "; ";
     if (!reader.bad.empty()) line += "bad " + Join(reader.bad);
-    engine::Log::Line(line + "; those keep their defaults");
+    engine::Log::Notice(line + "; those keep their defaults");
   }
   return config;
 }

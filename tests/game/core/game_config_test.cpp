@@ -46,6 +46,19 @@ class GameConfigTest : public testing::Test {
 
   fs::path Write(const std::string& text) { return WriteConfig(dir.path(), text); }
 
+  // Loads as the app does, with the console showing only what the player
+  // must hear of; `console` gets what it showed.
+  GameConfig LoadOnQuietConsole(const fs::path& path, std::string& console) {
+    engine::Log::SetEchoToStderr(true);
+    engine::Log::SetEchoDiagnostics(false);
+    testing::internal::CaptureStderr();
+    GameConfig c = GameConfig::Load(path);
+    console = testing::internal::GetCapturedStderr();
+    engine::Log::SetEchoDiagnostics(true);
+    engine::Log::SetEchoToStderr(false);
+    return c;
+  }
+
   std::vector<std::string> ConfigLines() const {
     std::vector<std::string> out;
     std::copy_if(log.lines.begin(), log.lines.end(), std::back_inserter(out),
@@ -149,11 +162,14 @@ TEST_F(GameConfigTest, UnreadableFilesGiveTheDefaultsWithOneLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log.Clear();
-    EXPECT_EQ(GameConfig::Load(c.file(dir.path())), GameConfig::Default());
+    std::string console;
+    EXPECT_EQ(LoadOnQuietConsole(c.file(dir.path()), console), GameConfig::Default());
     const auto lines = ConfigLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("defaults"), std::string::npos) << lines[0];
+    // A damaged file is said on the console too, once; a build without one is not.
+    EXPECT_EQ(console, std::string(c.name) == "Missing" ? "" : lines[0] + "\n");
   }
 }
 
@@ -184,7 +200,8 @@ TEST_P(GameConfigBadField, KeepsItsDefaultAndTheRestLoads) {
   for (const auto& key : c.path) node = &(*node)[key];
   *node = c.value;
 
-  const GameConfig loaded = GameConfig::Load(Write(j.dump()));
+  std::string console;
+  const GameConfig loaded = LoadOnQuietConsole(Write(j.dump()), console);
   GameConfig expected = GameConfig::Load(kShippedConfig);
   c.keepsDefault(expected);
   EXPECT_EQ(loaded, expected);
@@ -192,6 +209,7 @@ TEST_P(GameConfigBadField, KeepsItsDefaultAndTheRestLoads) {
   const auto lines = ConfigLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+  EXPECT_EQ(console, lines[0] + "\n");
   if (c.value.is_string()) {
     EXPECT_EQ(lines[0].find(c.value.get<std::string>()), std::string::npos) << "value in the log";
   }
