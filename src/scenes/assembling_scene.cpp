@@ -55,9 +55,11 @@ constexpr float kAmbulanceAboveRamp = 190.f;
 constexpr float kParkX = -80.f;
 constexpr float kArriveFromX = -1750.f;
 constexpr float kLeaveToX = 1750.f;
-// The zoomed view of the tyre change: the front wheel comes to the middle.
-constexpr float kZoom = 1.7f;
-constexpr Vec2 kZoomedAt{-228, 250};
+// The zoomed view of the tyre change: the front wheel comes to the middle,
+// as large as lets the raised ambulance's siren and the wheel lifter's foot
+// both show on a screen only 1080 canvas units high (16:9 and wider).
+constexpr float kZoom = 1.6f;
+constexpr Vec2 kZoomedAt{-214, 124};
 constexpr float kCanvasUnit = 108.f;
 constexpr float kOffScreenRight = 1620.f;  // world x 15
 // The spray's nozzle, ahead of the finger that holds the gun.

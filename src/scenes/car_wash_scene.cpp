@@ -45,8 +45,10 @@ constexpr float kStepButtonGap = 205.f;
 constexpr Vec2 kBarSize{1120, 200};
 constexpr Vec2 kProgressAt{0, 300};
 constexpr Vec2 kProgressSize{620, 97};
-// The rack at the right where the tools wait, and where each is used from.
+// The rack at the right where the tools wait, and where each is used from;
+// its top stays below the pause button on a 16:9 screen.
 constexpr float kRackX = 800.f;
+constexpr float kRackY = -60.f;
 constexpr float kToolSide = 210.f;
 constexpr Vec2 kWorkPlace{610, -20};
 constexpr Vec2 kBrushStart{-1500, -60};
@@ -228,7 +230,7 @@ void BuildCarWash(engine::Scene& scene) {
   auto* wash = scene.CreateObject("CarWash")->AddComponent<game::CarWash>();
 
   ScreenPanel(canvasRoot, "Bay", "wash_bg.svg")->GetComponent<engine::Image>()->raycastTarget = false;
-  Picture(canvasRoot, "ToolRack", "wash_rack.svg", {kRackX, -20}, {250, 800});
+  Picture(canvasRoot, "ToolRack", "wash_rack.svg", {kRackX, kRackY}, {250, 800});
 
   // --- The ambulances, waiting off the left edge; the chosen one comes in dirty.
   GameObject* lane = Place(canvasRoot, "Ambulances", {});
@@ -259,16 +261,16 @@ void BuildCarWash(engine::Scene& scene) {
   wash->towelPos = wash->blowerPos.Get();
   using engine::HintKind;
   auto* blower = MakeTool<game::BlowerDrag>(
-      tools, {"Blower", "wash_blower.svg", ToolPoint(0, 225), {170, 150}, HintKind::Wiggle}, 270, wash, canvas,
-      wash->blower);
+      tools, {"Blower", "wash_blower.svg", ToolPoint(0, 225), {170, 150}, HintKind::Wiggle}, kRackY + 290, wash,
+      canvas, wash->blower);
   auto* shower = MakeTool<game::ShowerDrag>(
-      tools, {"Shower", "wash_shower.svg", ToolPoint(40, 210), {150, 170}, HintKind::Wiggle}, 90, wash, canvas,
-      wash->shower);
+      tools, {"Shower", "wash_shower.svg", ToolPoint(40, 210), {150, 170}, HintKind::Wiggle}, kRackY + 110, wash,
+      canvas, wash->shower);
   auto* soap = MakeTool<game::SoapDrag>(tools, {"Soap", "wash_soap.svg", ToolPoint(256, 280), {170, 110}, HintKind::Pulse},
-                                        -100, wash, canvas, wash->soap);
+                                        kRackY - 80, wash, canvas, wash->soap);
   auto* towel = MakeTool<game::TowelDrag>(
-      tools, {"Towel", "wash_towel.svg", ToolPoint(256, 260), {180, 140}, HintKind::Pulse}, -290, wash, canvas,
-      wash->towel);
+      tools, {"Towel", "wash_towel.svg", ToolPoint(256, 260), {180, 140}, HintKind::Pulse}, kRackY - 270, wash,
+      canvas, wash->towel);
 
   engine::ParticleEffect* air =
       Effect(blower->gameObject(), "Air", engine::ParticleKind::Smoke, ToolPoint(30, 225), 180.f);

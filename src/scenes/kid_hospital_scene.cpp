@@ -192,6 +192,10 @@ void BuildXrayPanel(GameObject* canvasRoot, game::KidHospital* room, engine::Can
   // Child 1: the board where the pieces go back onto the cracked bone.
   GameObject* board = ScreenPanel(panel, "BoneBoard", "bone_board.svg");
   board->SetActive(false);
+  // The light box is a picture of its own, one size on every screen: drawn
+  // into the background it grew with the screen's height and lost its sides
+  // at 4:3. Its top stays under the pause button at 16:9.
+  Picture(board, "BoardFrame", "bone_board_frame.svg", {0, -17.5f}, {1648, 723});
   GameObject* bone = Place(board, "fullBoneCracked", kCrackedBoneAt, kCrackedBoneSize);
   {
     auto* image = bone->AddComponent<engine::Image>("bone_cracked.svg");
@@ -202,7 +206,7 @@ void BuildXrayPanel(GameObject* canvasRoot, game::KidHospital* room, engine::Can
   }
 
   // A sticker on the board, well away from the bone (and from the way to it).
-  Picture(board, "BoardSticker", "kid_board_sticker.svg", {580, 270}, {150, 150});
+  Picture(board, "BoardSticker", "kid_board_sticker.svg", {580, 195}, {150, 150});
 
   Picture(board, "BoneTray", "tool_holder.svg", kBoneTrayAt, {kHolderSide, kHolderSide});
   for (const int gap : kPieceOrder) {

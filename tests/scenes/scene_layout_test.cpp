@@ -4,10 +4,16 @@
 // checked while still hidden too, because they show up where they were built.
 // The pictures on a scene's background that keep to an edge of the screen
 // (furniture, wall pictures, trees in a corner) are neither cut by the screen
-// nor covered by a button or a tool tray.
+// nor covered by a button or a tool tray. No button that shows covers a tool
+// or its tray. And at the moments listed below, what the scene shows whole
+// (the bone board, the car wash's rack, the siren in the zoomed tyre view) is
+// wholly on the screen and under no button.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <tuple>
@@ -23,6 +29,7 @@
 #include "game/core/services.h"
 #include "game/core/ui_manager.h"
 #include "game/interaction/standard_tool.h"
+#include "game/workshop/garage.h"
 #include "scenes/scene_table.h"
 #include "scenes/ui_layout.h"
 
@@ -38,17 +45,17 @@ struct Shape {
 // 4:3, 16:9 and 20:9, the narrowest and widest the scenes are laid out for.
 constexpr Shape kShapes[] = {{"4x3", 1024, 768}, {"16x9", 1920, 1080}, {"20x9", 2400, 1080}};
 
-using Param = std::tuple<std::string, Shape>;
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
-class SceneLayout : public ::testing::TestWithParam<Param> {
+// The checks, on one screen shape.
+class LayoutChecks : public ::testing::Test {
  protected:
-  SceneLayout() : engine(MakeSceneTable()) {
+  explicit LayoutChecks(const Shape& s) : engine(MakeSceneTable()) {
     engine::Log::SetEchoToStderr(false);
     game::GameManager::ResetForTests();
-    const Shape& s = std::get<1>(GetParam());
     engine.System<engine::PointerInput>().SetScreenSize(static_cast<float>(s.width), static_cast<float>(s.height));
   }
-  ~SceneLayout() override { engine::Log::SetEchoToStderr(true); }
+  ~LayoutChecks() override { engine::Log::SetEchoToStderr(true); }
 
   engine::Scene& scene() { return *engine.currentScene(); }
 
@@ -158,9 +165,141 @@ class SceneLayout : public ::testing::TestWithParam<Param> {
     }
   }
 
+  // No button that shows lies over `o` (a hair of slack for outlines).
+  void ExpectUncovered(const engine::GameObject& o, const std::string& what) {
+    if (!o.activeInHierarchy() || o.size.x <= 0 || o.size.y <= 0 || Moving(&o)) return;
+    const Box p = WorldBox(o);
+    const float slack = HalfView().y * 0.01f;
+    scene().ForEachObject(
+        [&](engine::GameObject& b) {
+          if (!b.GetComponent<engine::Button>() || &b == &o || b.size.x <= 0 || b.size.y <= 0 || Moving(&b)) return;
+          // A button on the object itself (a tool's own) is part of it.
+          for (const engine::GameObject* up = &b; up; up = up->Parent())
+            if (up == &o) return;
+          const Box c = WorldBox(b);
+          const bool apart = c.hi.x <= p.lo.x + slack || p.hi.x <= c.lo.x + slack || c.hi.y <= p.lo.y + slack ||
+                             p.hi.y <= c.lo.y + slack;
+          EXPECT_TRUE(apart) << what << " " << o.name << " lies under the button " << b.name << ": (" << p.lo.x << ", "
+                             << p.lo.y << ")-(" << p.hi.x << ", " << p.hi.y << ") against (" << c.lo.x << ", " << c.lo.y
+                             << ")-(" << c.hi.x << ", " << c.hi.y << ")";
+        },
+        /*includeInactive=*/false);
+  }
+
+  // Every tool that shows, and its tray, is clear of the buttons.
+  void CheckToolsUncovered() {
+    scene().ForEachObject(
+        [&](engine::GameObject& o) {
+          if (!o.GetComponent<game::StandardTool>()) return;
+          ExpectUncovered(o, "tool");
+          if (o.Parent()) ExpectUncovered(*o.Parent(), "holder");
+        },
+        /*includeInactive=*/false);
+  }
+
+  engine::GameObject* Named(const std::string& name) {
+    engine::GameObject* found = nullptr;
+    scene().ForEachObject([&](engine::GameObject& o) {
+      if (!found && o.name == name && o.activeInHierarchy()) found = &o;
+    });
+    return found;
+  }
+
   game::ScopedServices services;
   engine::LogCapture log;
   engine::Engine engine;
+};
+
+// A moment of a scene when some of what it shows must be seen whole: on the
+// screen and under no button.
+struct Moment {
+  const char* scene;
+  const char* name;
+  // Brings the scene there from its start; the objects are named after.
+  std::function<void(engine::Scene&)> arrange;
+  std::vector<std::string> whole;
+};
+
+void Show(engine::Scene& s, const std::string& path, bool shown) {
+  if (engine::GameObject* o = s.Find(path)) o->SetActive(shown);
+}
+
+// The parked ambulance on the raised ramp, zoomed in on its front wheel.
+void ZoomOnTheTyre(engine::Scene& s) {
+  engine::GameObject* parent = s.Find("Canvas/ParentOfRamp");
+  engine::GameObject* zoomed = s.Find("Canvas/ParentOfRampZoomed");
+  engine::GameObject* ramp = s.Find("Canvas/ParentOfRamp/Ramp");
+  engine::GameObject* up = s.Find("Canvas/ParentOfRamp/RampUpPos");
+  ASSERT_TRUE(parent && zoomed && ramp && up);
+  // Parked, and lifted off the ramp by the three stages of the lift.
+  float lift = 0;
+  s.ForEachObject([&](engine::GameObject& o) {
+    if (const auto* garage = o.GetComponent<game::Garage>())
+      for (const float step : garage->differenceInY) lift += step;
+  });
+  s.ForEachObject([&](engine::GameObject& o) {
+    if (o.Parent() != ramp) return;
+    if (engine::GameObject* pos = s.Find("Canvas/ParentOfRamp/Ramp/" + o.name + "_ScenePos"))
+      o.localPosition = pos->localPosition + engine::Vec3{0, lift, 0};
+  });
+  ramp->localPosition.y = up->localPosition.y;
+  engine::GameObject* lifter = s.Find("Canvas/ParentOfRamp/WheelLifter");
+  engine::GameObject* lifted = s.Find("Canvas/ParentOfRamp/WheelLifterPos");
+  ASSERT_TRUE(lifter && lifted);
+  lifter->localPosition = lifted->localPosition;
+  parent->localScale = zoomed->localScale;
+  parent->localPosition = zoomed->localPosition;
+}
+
+const Moment kMoments[] = {
+    {"CarWash", "the tools on the rack", nullptr, {"ToolRack"}},
+    {"KidHospital", "the bone board",
+     [](engine::Scene& s) {
+       Show(s, "Canvas/XrayPanel", true);
+       Show(s, "Canvas/XrayPanel/ScanView", false);
+       Show(s, "Canvas/XrayPanel/BoneBoard", true);
+     },
+     {"BoardFrame", "fullBoneCracked", "BoneTray", "BoardSticker"}},
+    {"Assembling", "the zoomed tyre view", ZoomOnTheTyre, {"siren", "WheelLifter"}},
+};
+
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.scene << " (" << m.name << ")"; }
+
+using MomentParam = std::tuple<Moment, Shape>;
+
+class SceneMoment : public LayoutChecks, public ::testing::WithParamInterface<MomentParam> {
+ protected:
+  SceneMoment() : LayoutChecks(std::get<1>(GetParam())) {}
+};
+
+TEST_P(SceneMoment, WhatItShowsWholeIsOnScreenAndUncovered) {
+  const Moment& moment = std::get<0>(GetParam());
+  ASSERT_TRUE(engine.LoadSceneNow(moment.scene));
+  for (int i = 0; i < 90; ++i) engine.Tick(kFrame);
+  if (moment.arrange) moment.arrange(scene());
+  for (int i = 0; i < 2; ++i) engine.Tick(kFrame);
+  for (const std::string& name : moment.whole) {
+    const engine::GameObject* o = Named(name);
+    ASSERT_TRUE(o) << "no " << name << " shows " << moment.name;
+    ExpectOnScreen(*o, "in " + std::string(moment.name), "");
+    ExpectUncovered(*o, "in " + std::string(moment.name));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, SceneMoment, ::testing::Combine(::testing::ValuesIn(kMoments), ::testing::ValuesIn(kShapes)),
+                         [](const auto& info) {
+                           std::string name = std::string(std::get<0>(info.param).scene) + "_" +
+                                              std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+using Param = std::tuple<std::string, Shape>;
+
+class SceneLayout : public LayoutChecks, public ::testing::WithParamInterface<Param> {
+ protected:
+  SceneLayout() : LayoutChecks(std::get<1>(GetParam())) {}
 };
 
 TEST_P(SceneLayout, EverythingAChildReachesIsOnScreen) {
@@ -169,6 +308,7 @@ TEST_P(SceneLayout, EverythingAChildReachesIsOnScreen) {
   CheckButtons("at the start");
   CheckToolsHoldersAndTargets();
   CheckDecorations();
+  CheckToolsUncovered();
 
   game::UiManager* ui = game::UiManager::instance.Get();
   if (!ui || !ui->dialogues) return;
