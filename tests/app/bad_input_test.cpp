@@ -80,6 +80,8 @@ const BadRun kBadRuns[] = {
     {"LongSceneIsCut", {"--headless", "--for", "1", "--scene", "Menu" + kLongValue}, "", "there is no scene \"Menu777"},
 };
 
+void PrintTo(const BadRun& c, std::ostream* os) { *os << c.name; }
+
 class BadInput : public testing::TestWithParam<BadRun> {
  protected:
   BadInput() { engine::Log::SetEchoToStderr(false); }

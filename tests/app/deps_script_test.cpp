@@ -49,6 +49,8 @@ const DepsCase kDepsCases[] = {
     {"UnknownGroup", 0, "", "everything", 2, "unknown group", "", "apt-get"},
 };
 
+void PrintTo(const DepsCase& c, std::ostream* os) { *os << c.name; }
+
 class DepsScript : public testing::TestWithParam<DepsCase> {};
 
 TEST_P(DepsScript, InstallsWithoutQuestionsOrSaysHowTo) {

@@ -190,6 +190,8 @@ struct DemoCase {
   int level;
 };
 
+void PrintTo(const DemoCase& c, std::ostream* os) { *os << c.scene; }
+
 class GuideHandDemo : public ::testing::TestWithParam<DemoCase> {};
 
 // A child who keeps playing never sees the hand: each demo plays its scene

@@ -47,6 +47,8 @@ const PlayCase kPlayCases[] = {
     {"NoPictures", "--script {dir}/s.txt", "wait 0.1\n", 0, "No pictures were taken", "Saved"},
 };
 
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
+
 class PlayScript : public testing::TestWithParam<PlayCase> {};
 
 TEST_P(PlayScript, SaysWhatHappenedOnce) {

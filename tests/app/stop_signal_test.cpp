@@ -37,6 +37,8 @@ struct SignalCase {
   int signal;
 };
 
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
 class StopSignal : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(StopSignal, EndsTheRunWithTheKeysAndTheLogComplete) {

@@ -164,6 +164,8 @@ struct PatternCase {
   int w, h;
 };
 
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
+
 class TiledPatternTest : public PaintSurfaceTest, public ::testing::WithParamInterface<PatternCase> {};
 
 TEST_P(TiledPatternTest, WritesThePatternPixelOfTheSameCoordinates) {

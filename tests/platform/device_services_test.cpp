@@ -45,6 +45,8 @@ const UrlCase kUrlCases[] = {
     {"RawNonAscii", "https://exämple.com", false},
 };
 
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
+
 class DesktopDeviceServicesUrl : public testing::TestWithParam<UrlCase> {};
 
 TEST_P(DesktopDeviceServicesUrl, OnlyWebAddressesReachTheLauncher) {
@@ -148,6 +150,8 @@ const MeminfoCase kMeminfoCases[] = {
     {"OtherUnit", "MemTotal: 2048 MB\n", std::nullopt},
     {"Overflow", "MemTotal: 99999999999999999999999 kB\n", std::nullopt},
 };
+
+void PrintTo(const MeminfoCase& c, std::ostream* os) { *os << c.name; }
 
 class DesktopDeviceServicesMeminfo : public testing::TestWithParam<MeminfoCase> {};
 

@@ -30,6 +30,9 @@ struct DecorationCase {
   bool alternative;
 };
 
+inline void PrintTo(const DecorationCase& c, std::ostream* os) { *os << c.name; }
+
+
 // A level ending: the stored vibrations key and level going in, the
 // vibrations and the analytics event name coming out.
 struct LevelCompleteCase {
@@ -39,6 +42,9 @@ struct LevelCompleteCase {
   int vibrations;
   const char* eventName;
 };
+
+inline void PrintTo(const LevelCompleteCase& c, std::ostream* os) { *os << c.name; }
+
 
 template <class Room>
 class HospitalRoomRig : public EngineFixture {

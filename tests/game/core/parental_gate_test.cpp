@@ -29,6 +29,8 @@ const LinkCase kLinks[] = {
      "https://store.example.com/apps/details?id=com.example.ambulancecrew", true},
 };
 
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
 class Links : public UiFixture, public ::testing::WithParamInterface<LinkCase> {
  protected:
   int clicks() {
@@ -106,6 +108,8 @@ const TapCase kTapCases[] = {
     {"WrongLastCloses", {Right, Right, Right, Wrong}, false, false},
     {"ADigitTwiceCloses", {Right, Repeat}, false, false},
 };
+
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 
 class GateTaps : public UiFixture, public ::testing::WithParamInterface<TapCase> {};
 

@@ -45,6 +45,8 @@ struct StartCase {
   bool musicPlays;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << "stored " << c.stored; }
+
 class SettingsAtSceneStart : public SettingsFixture, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(SettingsAtSceneStart, AppliesTheStoredValues) {
@@ -95,6 +97,8 @@ struct ToggleCase {
   int after;  // stored after the press
   Look look;  // after the press
 };
+
+void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.name; }
 
 class TogglePress : public SettingsFixture, public ::testing::WithParamInterface<ToggleCase> {};
 

@@ -139,6 +139,8 @@ struct PlayTimeCase {
   std::vector<double> playsAt;  // seconds after the start, within a frame
 };
 
+void PrintTo(const PlayTimeCase& c, std::ostream* os) { *os << c.name; }
+
 class SoundPlayTimeCases : public testing_support::EngineFixture,
                            public ::testing::WithParamInterface<PlayTimeCase> {};
 

@@ -16,6 +16,8 @@ struct SwitchCase {
   bool showAds;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << (c.showAds ? "WithAds" : "WithoutAds"); }
+
 class SwitchSceneTiming : public UiFixture, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SwitchSceneTiming, RequestsTheAdOneSecondInAndLoadsAfterThree) {
@@ -203,6 +205,8 @@ struct PauseButtonCase {
   const char* loads;  // "" stays
 };
 
+void PrintTo(const PauseButtonCase& c, std::ostream* os) { *os << c.name; }
+
 class PausePanelButtons : public UiFixture, public ::testing::WithParamInterface<PauseButtonCase> {};
 
 TEST_P(PausePanelButtons, ResumeWithTheSoundTheSettingAsksForAndAClick) {
@@ -252,6 +256,8 @@ struct EscapeCase {
   bool adShowing;
   bool pausedAfter;
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
 
 class EscapeKey : public UiFixture, public ::testing::WithParamInterface<EscapeCase> {};
 

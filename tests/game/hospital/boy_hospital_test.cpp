@@ -30,6 +30,8 @@ struct BounceCase {
   bool heldOnTheTarget;  // the child grabs the injection during the bounce and holds it on the arm
 };
 
+void PrintTo(const BounceCase& c, std::ostream* os) { *os << c.name; }
+
 class InjectionBounce : public Rig, public ::testing::WithParamInterface<BounceCase> {};
 
 TEST_P(InjectionBounce, ComesInWithABounceAndOnlyThenOpensItsTarget) {

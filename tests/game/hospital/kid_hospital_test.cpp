@@ -129,6 +129,8 @@ struct CompletionCase {
   bool cheers;
 };
 
+void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.operation; }
+
 class KidHospitalCompletion : public Rig, public ::testing::WithParamInterface<CompletionCase> {};
 
 TEST_P(KidHospitalCompletion, TheFirstStepsCelebrateTheLastTwoGoQuietly) {
