@@ -99,6 +99,7 @@ constexpr Grammar kOps[] = {
     {"expect-pref", ScriptOp::ExpectPref}, {"expect-event", ScriptOp::ExpectEvent},
     {"shot", ScriptOp::Shot},          {"key", ScriptOp::Key},
     {"wait-scene", ScriptOp::WaitScene}, {"wait-for", ScriptOp::WaitFor},
+    {"on-ad", ScriptOp::OnAd},
 };
 
 }  // namespace
@@ -268,6 +269,11 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view rawLine, int lineN
       c.name = w[1];
       break;
     }
+    case ScriptOp::OnAd:
+      c.seconds = kDefaultAdCloseAfter;
+      if ((n != 1 && n != 3) || w[1] != "close" || (n == 3 && (w[2] != "after" || !ParseSeconds(w[3], c.seconds))))
+        return fail("on-ad wants: on-ad close [after S]");
+      break;
     case ScriptOp::Shot:
       if (n != 1 || !IsSafeShotPath(w[1]))
         return fail("shot wants a relative file name ending in .png, without \"..\"");

@@ -12,6 +12,10 @@
 //   expect-scene NAME / expect-pref KEY VALUE / expect-event TEXT
 //   shot FILE.png                saves a picture (a plain relative path)
 //   key NAME                     presses a key: esc, back (a phone's back key) or f11
+//   on-ad close [after S]        from here on, whenever an ad shows its close
+//                                button, tap it after S seconds (default 1), as
+//                                a child would; while an ad is on the screen
+//                                the script's own lines wait
 //
 // `set` and `pref` lines before any other line apply before the first scene
 // starts, so the scene's start sees them.
@@ -31,7 +35,7 @@ namespace app {
 
 enum class ScriptOp {
   Wait, Tap, Drag, Press, MoveTo, Release, Call, Set, Pref, ExpectScene, ExpectPref, ExpectEvent, Shot, Key,
-  WaitScene, WaitFor,
+  WaitScene, WaitFor, OnAd,
 };
 
 struct ScriptCommand {
@@ -40,7 +44,9 @@ struct ScriptCommand {
   std::string source;    // the line as written, for messages
   std::string ref;       // tap, press, move-to, drag (from)
   std::string toRef;     // drag (to)
-  double seconds = 0;    // wait; the length of a drag or move-to; how long wait-scene/wait-for may take
+  // wait; the length of a drag or move-to; how long wait-scene/wait-for may
+  // take; how long on-ad waits before it taps the close button.
+  double seconds = 0;
   // call: the class; set: the field; pref/expect-pref: the key;
   // expect-scene, wait-scene: the scene; expect-event: the text; shot: the file;
   // key: the key's name.
@@ -72,6 +78,8 @@ constexpr double kDefaultDragSeconds = 0.5;
 constexpr double kDefaultMoveSeconds = 0.3;
 // How long wait-scene and wait-for wait before the script fails.
 constexpr double kDefaultWaitUpTo = 60;
+// How long a child looks at an ad's close button before tapping it.
+constexpr double kDefaultAdCloseAfter = 1;
 
 // The keys `key` may press.
 const std::vector<std::string>& ScriptKeys();

@@ -43,6 +43,7 @@ int ScriptRunner::exitCode() const {
 }
 
 void ScriptRunner::Update(float dt) {
+  if (WatchAds(dt)) return;
   while (!finished_) {
     if (action_) {
       if (Advance(dt)) return;
@@ -69,9 +70,44 @@ void ScriptRunner::Update(float dt) {
   }
 }
 
+const engine::GameObject* ScriptRunner::Shown(const std::string& name) const {
+  std::string why;
+  const engine::GameObject* o = Resolve(name, &why);
+  return o && o->activeInHierarchy() ? o : nullptr;
+}
+
+bool ScriptRunner::WatchAds(float dt) {
+  if (adCloseAfter_ < 0 || finished_) return false;
+  if (adTapPressed_) {
+    adTapPressed_ = false;
+    Lift();
+    return true;
+  }
+  if (!Shown("AdScreen")) {
+    adCloseShownFor_ = 0;
+    return false;
+  }
+  // A child lets go of whatever it held to close the ad.
+  if (held_) Lift();
+  const engine::GameObject* close = Shown("AdCloseBtn");
+  if (!close) {
+    adCloseShownFor_ = 0;
+    return true;
+  }
+  adCloseShownFor_ += dt;
+  if (adCloseShownFor_ + 5e-7 < adCloseAfter_) return true;
+  const engine::Vec2 p = engine::ScreenPointOf(close);
+  if (!Finite(p)) return true;
+  adCloseShownFor_ = 0;
+  Press(p);
+  adTapPressed_ = true;
+  return true;
+}
+
 void ScriptRunner::RunLeadingSettings() {
   while (!finished_ && !action_ && next_ < commands_.size() &&
-         (commands_[next_].op == ScriptOp::Set || commands_[next_].op == ScriptOp::Pref)) {
+         (commands_[next_].op == ScriptOp::Set || commands_[next_].op == ScriptOp::Pref ||
+          commands_[next_].op == ScriptOp::OnAd)) {
     current_ = &commands_[next_++];
     if (!Start(*current_)) finished_ = true;
   }
@@ -101,11 +137,14 @@ void ScriptRunner::Press(engine::Vec2 p) {
 }
 
 void ScriptRunner::MoveFinger(engine::Vec2 p) {
+  // A finger the on-ad rule lifted stays up until the next press.
+  if (!held_) return;
   finger_ = p;
   engine_.System<engine::PointerInput>().Move(kPointerId, p.x, p.y);
 }
 
 void ScriptRunner::Lift() {
+  if (!held_) return;
   held_ = false;
   engine_.System<engine::PointerInput>().Release(kPointerId, finger_.x, finger_.y);
 }
@@ -247,6 +286,9 @@ bool ScriptRunner::Start(const ScriptCommand& c) {
       hooks_.setters.at(c.name).set(c.value);
       return true;
     }
+    case ScriptOp::OnAd:
+      adCloseAfter_ = c.seconds;
+      return true;
     case ScriptOp::Key:
       if (!hooks_.key) {
         Stop(c, "this run has no keys to press");

@@ -6,6 +6,10 @@
 // slide, and every other line runs at once, so "tap X" then "expect-event"
 // sees the click.
 //
+// With an `on-ad close` line run, an ad on the screen ("AdScreen") holds the
+// script's lines where they are (a held finger lets go) until the rule has
+// tapped its close button ("AdCloseBtn").
+//
 // Failed expects are printed and remembered; the run goes on and ends with
 // exit code 1. A reference that cannot be found when its line runs stops the
 // script with exit code 2 naming the line.
@@ -102,6 +106,9 @@ class ScriptRunner {
   void Press(engine::Vec2 p);
   void MoveFinger(engine::Vec2 p);
   void Lift();
+  // The on-ad rule: true while an ad is on the screen (the script's lines wait).
+  bool WatchAds(float dt);
+  const engine::GameObject* Shown(const std::string& name) const;
 
   engine::Engine& engine_;
   std::vector<ScriptCommand> commands_;
@@ -117,6 +124,9 @@ class ScriptRunner {
   static constexpr int kPointerId = 1;
   std::vector<std::string> failures_;
   std::string error_;
+  double adCloseAfter_ = -1;  // the on-ad rule's wait; negative: no rule
+  double adCloseShownFor_ = 0;
+  bool adTapPressed_ = false;  // the close button is pressed; it lifts next frame
 };
 
 }  // namespace app

@@ -4,6 +4,8 @@
 // What happened is read back from the log and the stored keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -65,11 +67,16 @@ const Level kLevels[] = {
      {{"Level_3_Played", 1}, {"hasVisitedFueling", 1}, {"Level_1_Played", 1}, {"Level_2_Played", 1}}},
 };
 
+// Which interstitial requests show an ad.
+enum class Shown { None, Every, Some };
+
 struct Variant {
   const char* name;
   std::string ads;  // the stand-ins' mode
   int memoryMB;
   int adsStop, maxAdStop;  // the gates the device ends up with
+  std::string pacing = "exact";  // "exact": every ad where the game asks for one; "": the config's pacing
+  Shown shown = Shown::None;
 };
 
 void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
@@ -90,6 +97,7 @@ class LevelsPlaythrough : public ::testing::TestWithParam<Variant> {
     options.headless = true;
     options.adsMode = GetParam().ads;
     options.memoryMB = GetParam().memoryMB;
+    options.adPacing = GetParam().pacing;
     engine.System<engine::AudioSystem>().clips().SetSoundsFolder(AC_SOURCE_DIR "/assets/sounds");
     hooks = app::DefaultHooks();
     context = std::make_unique<app::AppContext>(
@@ -139,26 +147,65 @@ class LevelsPlaythrough : public ::testing::TestWithParam<Variant> {
 };
 
 TEST_P(LevelsPlaythrough, EveryLevelFromTheMenuToTheEnd) {
+  size_t shownSoFar = 0;
   for (const Level& level : kLevels) {
     SCOPED_TRACE("level " + std::to_string(level.number));
     const size_t before = log.events.size();
     Play(level.number);
 
-    std::vector<std::string> route, progression;
-    int requests = 0;
+    std::vector<std::string> route, progression, networks;
+    std::vector<double> requestTimes, shownTimes, closedTimes;
     for (size_t i = before; i < log.events.size(); ++i) {
       const nlohmann::json& e = log.events[i];
       const std::string kind = e.value("kind", "");
+      const double t = e.value("t", 0.0);
       if (kind == "scene") route.push_back(e["name"]);
       if (kind == "progression") progression.push_back(e["status"].get<std::string>() + " " + e["name"].get<std::string>());
-      if (kind == "interstitial-request") ++requests;
+      if (kind == "interstitial-request") requestTimes.push_back(t);
+      if (kind == "ad" && e.value("action", "") == "on-screen") shownTimes.push_back(t);
+      if (kind == "ad" && e.value("action", "") == "closed") closedTimes.push_back(t);
+      if (kind == "ad-event" && e.value("action", "") == "show") {
+        // No child here asks for a video, and the app never leaves the
+        // screen: only interstitials may show.
+        EXPECT_EQ(e.value("type", ""), "interstitial") << e.dump();
+        networks.push_back(e.value("network", ""));
+      }
     }
     EXPECT_EQ(route, level.route);
     EXPECT_EQ(progression, level.progression);
-    EXPECT_EQ(requests, level.interstitialRequests);
-    for (const auto& [key, value] : level.keysAfter) EXPECT_EQ(prefs.GetInt(key, 0), value) << key;
+    EXPECT_EQ(static_cast<int>(requestTimes.size()), level.interstitialRequests);
+    // An ad shows only the moment the game asks for one.
+    for (const double t : shownTimes)
+      EXPECT_TRUE(std::any_of(requestTimes.begin(), requestTimes.end(), [t](double r) { return std::abs(r - t) < 1e-6; }))
+          << "an ad at " << t << " s that no request asked for";
+    switch (GetParam().shown) {
+      case Shown::None: EXPECT_TRUE(shownTimes.empty()); break;
+      case Shown::Every: EXPECT_EQ(shownTimes.size(), requestTimes.size()); break;
+      case Shown::Some: EXPECT_LE(shownTimes.size(), requestTimes.size()); break;
+    }
+    // The first two interstitials of an install come from the direct network,
+    // every later one from the mediation network while it has one.
+    if (GetParam().shown == Shown::Every) {
+      for (size_t i = 0; i < networks.size(); ++i)
+        EXPECT_EQ(networks[i], shownSoFar + i < 2 ? "ADMOB" : "MAX") << "interstitial " << shownSoFar + i + 1;
+    }
+    shownSoFar += networks.size();
+    // Every ad was closed, its cross up within 5 s (the script taps it 1 s
+    // after it shows, and a tap takes two frames).
+    ASSERT_EQ(closedTimes.size(), shownTimes.size())
+        << "shown at " << ::testing::PrintToString(shownTimes) << ", closed at " << ::testing::PrintToString(closedTimes)
+        << ", asked for at " << ::testing::PrintToString(requestTimes);
+    for (size_t i = 0; i < shownTimes.size(); ++i) EXPECT_LE(closedTimes[i] - shownTimes[i], 5 + 1 + 3 * kFrame);
+    for (const auto& [key, value] : level.keysAfter) {
+      // Paced away, a request never reaches the dispatcher that counts it.
+      if (key == "AdmobCount" && GetParam().pacing != "exact") continue;
+      EXPECT_EQ(prefs.GetInt(key, 0), value) << key;
+    }
     // Nothing is left frozen or muted behind a failed or skipped ad.
     EXPECT_EQ(engine.clock().timeScale(), 1.f);
+  }
+  if (GetParam().shown == Shown::Some) {
+    EXPECT_GT(shownSoFar, 0u);
   }
   EXPECT_EQ(prefs.GetInt("AdsStop", 0), GetParam().adsStop);
   EXPECT_EQ(prefs.GetInt("MaxAdStop", 0), GetParam().maxAdStop);
@@ -167,7 +214,10 @@ TEST_P(LevelsPlaythrough, EveryLevelFromTheMenuToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Ads, LevelsPlaythrough,
                          ::testing::Values(Variant{"every_ad_fails", "fail", 4096, 0, 0},
                                            Variant{"two_gigabyte_phone", "fail", 2000, 0, 1},
-                                           Variant{"one_gigabyte_phone", "fail", 1000, 1, 1}),
+                                           Variant{"one_gigabyte_phone", "fail", 1000, 1, 1},
+                                           Variant{"every_ad_fills", "fill", 4096, 0, 0, "exact", Shown::Every},
+                                           Variant{"ads_as_configured", "config", 4096, 0, 0, "exact", Shown::Some},
+                                           Variant{"every_ad_fills_paced", "fill", 4096, 0, 0, "", Shown::Some}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

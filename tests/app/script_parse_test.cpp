@@ -58,6 +58,11 @@ TEST(AppScriptParse, GoodLines) {
       {"expect-event \"two words\"", [](const auto& c) { EXPECT_EQ(c.name, "two words"); }},
       {"expect-event level#2", [](const auto& c) { EXPECT_EQ(c.name, "level#2"); }},
       {"shot menu/start.png", [](const auto& c) { EXPECT_EQ(c.name, "menu/start.png"); }},
+      {"on-ad close", [](const auto& c) {
+         EXPECT_EQ(c.op, ScriptOp::OnAd);
+         EXPECT_DOUBLE_EQ(c.seconds, app::kDefaultAdCloseAfter);
+       }},
+      {"on-ad close after 2.5", [](const auto& c) { EXPECT_DOUBLE_EQ(c.seconds, 2.5); }},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -113,6 +118,11 @@ TEST(AppScriptParse, BadLinesSayWhy) {
       {"shot ../a.png", "relative file name"},
       {"shot a/../../b.png", "relative file name"},
       {"shot a.txt", "relative file name"},
+      {"on-ad", "on-ad wants"},
+      {"on-ad skip", "on-ad wants"},
+      {"on-ad close after", "on-ad wants"},
+      {"on-ad close after soon", "on-ad wants"},
+      {"on-ad close before 2", "on-ad wants"},
   };
   for (const auto& [line, why] : cases) {
     std::string error;
