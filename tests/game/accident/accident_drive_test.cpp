@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio_source.h"
+#include "engine/easing.h"
 #include "engine/pointer_input.h"
 #include "engine/tween.h"
+#include "game/accident/accident_props.h"
 #include "game/accident/ambulance.h"
 #include "game/accident/car_accident.h"
 #include "game/core/ui_manager.h"
@@ -260,6 +263,147 @@ TEST(AccidentDriveBefore, HandlersDoNothingUntilTheAmbulanceIsIn) {
   EXPECT_EQ(c->engineSound->pitch(), pitch);
   EXPECT_FALSE(c->ambulance->GetComponent<Ambulance>()->TyresSpinning());
 }
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The rescue of each accident scene against what the child hears and sees:
+// the engine's pitch at every pedal and every step of the parking, the
+// loading and the leaving, how far the picture has zoomed, and the scene's
+// sounds in order. The crash plays out, the call is made at once, the
+// ambulance is driven with the pedals' handlers and the patient is laid on
+// the stretcher as soon as it may be.
+struct RescueCase {
+  const char* name;
+  const char* scene;
+  int level;
+  // Pitches of the engine: the four pedal handlers, one after another.
+  float forwardDown, forwardUp, reverseDown, reverseUp;
+  // Reaching the accident, 0.5 s on (driving to the spot), 1.5 s on (parked).
+  float arrive, park, parked;
+  // Laid on the stretcher: 0.6 s on (backing up), 1.6 s on (backed up).
+  float backUp, backedUp;
+  // Reaching the hospital with forward held.
+  float leave;
+  // The sound played when the patient is on the stretcher.
+  const char* placedSound;
+};
+
+void PrintTo(const RescueCase& c, std::ostream* os) { *os << c.name; }
+
+// The pitch that a step leaves unchanged stays at the one before it.
+const RescueCase kRescues[] = {
+    {"Car", "CarAccident", 2, 1.2f, 0.8f, 1.2f, 1.2f, 0.8f, 1.2f, 1.2f, 1.2f, 1.2f, 1.2f, "woshSound"},
+    {"Girl", "GirlAccident", 0, 1.2f, 0.8f, 1.2f, 0.6f, 0.8f, 1.2f, 0.5f, 0.9f, 0.5f, 0.4f, "woshSound"},
+    {"Kid", "KidAccident", 1, 1.5f, 0.6f, 1.2f, 0.6f, 0.6f, 1.6f, 0.5f, 0.9f, 0.5f, 0.4f, "obstacle_placement_sound"},
+};
+
+class AccidentRescue : public ::testing::TestWithParam<RescueCase> {
+ protected:
+  AccidentRescue() : rig({"Wide16x9", 1920, 1080}) { GameManager::Instance().selectedLevel = GetParam().level; }
+
+  // The sounds the scene's own steps name, as "play clip", "play clip loop"
+  // or "stop clip"; a clip of a list is named by its list.
+  std::vector<std::string> Sounds() const {
+    static const std::vector<std::string> named = {
+        "carDrivingSound", "skidSound",   "carCrashSound", "hitSound",      "mobileBtnClickSound",
+        "callingSound",    "siren1Sound", "ambulanceEnterySound", "engineSound", "strecherSound",
+        "woshSound",       "obstacle_placement_sound"};
+    std::vector<std::string> out;
+    for (const auto& e : rig.log.Events("sound")) {
+      std::string clip = e["clip"];
+      if (clip.rfind("obstacle_placement_sound", 0) == 0) clip = "obstacle_placement_sound";
+      if (std::find(named.begin(), named.end(), clip) == named.end()) continue;
+      const std::string action = e["action"];
+      out.push_back(action + " " + clip + (action == "play" && e["loop"].get<bool>() ? " loop" : ""));
+    }
+    return out;
+  }
+
+  AccidentRig rig;
+};
+
+TEST_P(AccidentRescue, PitchZoomAndSoundsOfEveryStep) {
+  const RescueCase& rc = GetParam();
+  // The kid's new-room offer is played on its own; here the room is open.
+  rig.services.prefs.SetInt("hasUnlockedNewRoom", 1);
+  ASSERT_TRUE(rig.engine.LoadSceneNow(rc.scene));
+  AccidentController* c = rig.engine.FindObjectOfType<AccidentController>(true);
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(rig.Until([this] { return rig.Did("StartBarriersProcess"); }, 12));
+  c->OnClickDialBtn();
+  ASSERT_TRUE(rig.Until([c] { return c->canDriveAmbulance; }, 6));
+  engine::AudioSource* engineSound = c->engineSound.Get();
+  const auto zoom = [c] { return c->MAIN->localScale.x; };
+
+  // The pedals: forward zooms in over 1 s, letting go zooms out over 0.6 s,
+  // both on the default curve.
+  c->OnPointerDownAmbBtn();
+  EXPECT_FLOAT_EQ(engineSound->pitch(), rc.forwardDown) << "forward pressed";
+  rig.Frames(30);
+  EXPECT_NEAR(zoom(), 1.f + 0.1f * engine::Evaluate(engine::Ease::OutQuad, 0.5f), 2e-3f) << "half way in";
+  const float zoomedTo = zoom();
+  c->OnPointerUpAmbBtn();
+  EXPECT_FLOAT_EQ(engineSound->pitch(), rc.forwardUp) << "forward let go";
+  rig.Frames(18);
+  EXPECT_NEAR(zoom(), zoomedTo - (zoomedTo - 1.f) * engine::Evaluate(engine::Ease::OutQuad, 0.5f), 2e-3f)
+      << "half way out";
+  c->OnRevDownAmbBtn();
+  EXPECT_FLOAT_EQ(engineSound->pitch(), rc.reverseDown) << "reverse pressed";
+  rig.Frames(30);
+  c->OnRevUpAmbBtn();
+  EXPECT_FLOAT_EQ(engineSound->pitch(), rc.reverseUp) << "reverse let go";
+  rig.Frames(36);
+  EXPECT_FLOAT_EQ(zoom(), 1.f) << "all the way out";
+
+  // To the accident, then the parking.
+  c->OnPointerDownAmbBtn();
+  ASSERT_TRUE(rig.Until([this] { return rig.Did("PlaceAmbulanceAtAccidentSpot"); }, 10));
+  EXPECT_FLOAT_EQ(engineSound->pitch(), rc.arrive) << "at the accident";
+  c->OnPointerUpAmbBtn();
+  const double parking = rig.TimeOf("PlaceAmbulanceAtAccidentSpot");
+  const auto at = [this](double t) { rig.Until([this, t] { return rig.Now() >= t; }, 5); };
+  at(parking + 0.55);
+  EXPECT_FLOAT_EQ(engineSound->pitch(), rc.park) << "driving to the spot";
+  at(parking + 1.55);
+  EXPECT_FLOAT_EQ(engineSound->pitch(), rc.parked) << "parked";
+
+  // The patient on the stretcher, the backing up.
+  auto* patient = c->dragablePatient->GetComponent<DragableGirlPatient>();
+  ASSERT_TRUE(rig.Until([patient] { return patient->isDragable; }, 4));
+  c->PatientPlacedOnstrecher();
+  const double placed = rig.TimeOf("PatientPlacedOnstrecher");
+  at(placed + 0.65);
+  EXPECT_FLOAT_EQ(engineSound->pitch(), rc.backUp) << "backing up";
+  ASSERT_TRUE(rig.Until([this] { return rig.Did("DrivingToHospital"); }, 4));
+  EXPECT_NEAR(rig.TimeOf("DrivingToHospital") - placed, 1.6, 0.02);
+  EXPECT_FLOAT_EQ(engineSound->pitch(), rc.backedUp) << "backed up";
+
+  // To the hospital.
+  c->OnPointerDownAmbBtn();
+  ASSERT_TRUE(rig.Until([this] { return rig.Did("MoveToNextScene"); }, 10));
+  EXPECT_FLOAT_EQ(engineSound->pitch(), rc.leave) << "at the hospital";
+  ASSERT_TRUE(rig.Until([this] { return !rig.SceneRequests().empty(); }, 8));
+
+  const std::vector<std::string> sounds = {
+      "play carDrivingSound loop",  // the car drives in
+      "play skidSound",             // brakes
+      "play carCrashSound",       "play hitSound", "stop carDrivingSound",  // the crash
+      "play mobileBtnClickSound", "play callingSound loop", "stop callingSound",  // the call
+      "play siren1Sound loop",    "play ambulanceEnterySound",  // the ambulance drives in
+      "play engineSound loop",                                    // and waits for the pedals
+      "play strecherSound",                                       // the stretcher comes out
+      std::string("play ") + rc.placedSound, "play strecherSound",  // and goes back in
+      "stop engineSound",         "stop siren1Sound",             // the scene is left
+  };
+  EXPECT_EQ(Sounds(), sounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, AccidentRescue, ::testing::ValuesIn(kRescues),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game
