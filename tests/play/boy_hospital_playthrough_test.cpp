@@ -37,6 +37,8 @@ struct Run {
   const char* name;
   int width, height;
   int vibrationsKey;  // 0: vibration on
+  const char* pauseIn = nullptr;  // the tool whose work the pause panel interrupts
+  double pauseAfter = 0;          // seconds into that tool's work
 };
 
 void PrintTo(const Run& r, std::ostream* os) { *os << r.name; }
@@ -183,7 +185,8 @@ TEST_P(BoyHospitalPlaythrough, TheWholeRoomByFinger) {
 INSTANTIATE_TEST_SUITE_P(Screens, BoyHospitalPlaythrough,
                          ::testing::Values(Run{"Wide16x9VibrationOn", 1920, 1080, 0},
                                            Run{"Phone19x9VibrationOff", 2340, 1080, 1},
-                                           Run{"Tablet4x3VibrationOn", 1024, 768, 0}),
+                                           Run{"Tablet4x3VibrationOn", 1024, 768, 0},
+                                           Run{"Wide16x9PausedWhileTheThermometerReads", 1920, 1080, 0, "Thermometer_Boy", 3.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -44,6 +44,8 @@ struct Run {
   int width, height;
   int selectedLevel;  // the girl's room belongs to the first level, but its key does not depend on it
   int vibrationsKey;  // 0: vibration on
+  const char* pauseIn = nullptr;  // the tool whose work the pause panel interrupts
+  double pauseAfter = 0;          // seconds into that tool's work
 };
 
 void PrintTo(const Run& r, std::ostream* os) { *os << r.name; }
@@ -303,7 +305,8 @@ TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {
 INSTANTIATE_TEST_SUITE_P(Screens, GirlHospitalPlaythrough,
                          ::testing::Values(Run{"Wide16x9FirstLevel", 1920, 1080, 0, 0},
                                            Run{"Phone20x9ThirdLevelVibrationOff", 2340, 1080, 2, 1},
-                                           Run{"Tablet4x3FirstLevel", 1024, 768, 0, 0}),
+                                           Run{"Tablet4x3FirstLevel", 1024, 768, 0, 0},
+                                           Run{"Wide16x9PausedWhileTheHeartIsHeard", 1920, 1080, 0, 0, "HeartBeatMachineDrag", 2.5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,8 +2,10 @@
 // The finger and the clock of the hospital rooms' play-throughs: the real
 // scene table, the game clock advanced a frame at a time, the child's face
 // recorded at every change, and presses, slides and lifts on named objects.
-// `Run` is the test's parameter; it names at least `width`, `height` and
-// `vibrationsKey`.
+// `Run` is the test's parameter; it names at least `width`, `height`,
+// `vibrationsKey`, and `pauseIn` and `pauseAfter`: a run that names a tool
+// in `pauseIn` opens the pause panel `pauseAfter` seconds into that tool's
+// work, holds it open for three seconds and plays on.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +19,7 @@
 #include "engine/pointer_input.h"
 #include "game/core/game_manager.h"
 #include "game/core/services.h"
+#include "game/core/ui_manager.h"
 #include "scenes/scene_table.h"
 
 namespace play {
@@ -39,6 +42,11 @@ class HospitalFinger : public ::testing::TestWithParam<Run> {
                                                                  static_cast<float>(run.height));
     services.prefs.SetInt("vibrations", run.vibrationsKey);
   }
+  void TearDown() override {
+    if (this->GetParam().pauseIn) {
+      EXPECT_TRUE(pausedOnce) << "the pause panel never came";
+    }
+  }
   ~HospitalFinger() override {
     engine::Log::SetTimeSource(nullptr);
     game::GameManager::ResetForTests();
@@ -49,6 +57,31 @@ class HospitalFinger : public ::testing::TestWithParam<Run> {
   void Frame() {
     engine.Tick(kFrame);
     if (room && (faces.empty() || faces.back() != room->CurrentFace())) faces.push_back(room->CurrentFace());
+    PauseIfDue();
+  }
+  // The pause panel in the middle of a step stops the room's clock: nothing
+  // of the step happens while it is open, and the step ends as many seconds
+  // of play after its start as it would have without the pause.
+  void PauseIfDue() {
+    const Run& run = this->GetParam();
+    if (!run.pauseIn || pausedOnce) return;
+    const double matched = TimeOf("tool-match", "tool", run.pauseIn);
+    if (matched < 0 || Now() < matched + run.pauseAfter) return;
+    pausedOnce = true;
+    game::UiManager* ui = game::UiManager::instance.Get();
+    ASSERT_NE(ui, nullptr);
+    const double at = Now();
+    const size_t steps = Steps().size();
+    const std::string face = room ? room->CurrentFace() : "";
+    ui->OpenPauseDialogue();
+    for (int i = 0; i < 180; ++i) engine.Tick(kFrame);
+    EXPECT_TRUE(ui->pausePanel->activeInHierarchy());
+    EXPECT_EQ(Now(), at) << "the game clock ran under the pause panel";
+    EXPECT_EQ(Steps().size(), steps) << "a step ended under the pause panel";
+    if (room) {
+      EXPECT_EQ(room->CurrentFace(), face);
+    }
+    ui->OnClickContinue_PauseD();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
@@ -177,6 +210,7 @@ class HospitalFinger : public ::testing::TestWithParam<Run> {
   engine::Ref<Room> room;
   std::vector<std::string> faces;  // every change of the child's face, in order
   Vec2 finger;
+  bool pausedOnce = false;
 };
 
 }  // namespace play

@@ -40,6 +40,8 @@ struct Run {
   const char* name;
   int width, height;
   int vibrationsKey;  // 0: vibration on
+  const char* pauseIn = nullptr;  // the tool whose work the pause panel interrupts
+  double pauseAfter = 0;          // seconds into that tool's work
 };
 
 void PrintTo(const Run& r, std::ostream* os) { *os << r.name; }
@@ -273,7 +275,8 @@ TEST_P(KidHospitalPlaythrough, TheWholeRoomByFinger) {
 INSTANTIATE_TEST_SUITE_P(Screens, KidHospitalPlaythrough,
                          ::testing::Values(Run{"Wide16x9VibrationOn", 1280, 720, 0},
                                            Run{"Phone20x9VibrationOff", 2340, 1080, 1},
-                                           Run{"Tablet4x3VibrationOn", 1024, 768, 0}),
+                                           Run{"Tablet4x3VibrationOn", 1024, 768, 0},
+                                           Run{"Wide16x9PausedDuringTheXray", 1280, 720, 0, "XrayDrag_Kid", 2.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
