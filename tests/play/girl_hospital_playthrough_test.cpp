@@ -216,6 +216,7 @@ TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {
   EXPECT_TRUE(room->foreHeadWound->activeSelf());
   Treat(bandage, room->foreHeadWound.Get());
   EXPECT_EQ(room->CurrentFace(), kHappy);
+  room->StartLevelComplete();  // asked again, as a script may: the level still completes once
   const double landed = TimeOf("tool-match", "tool", "BandageDrag");
   // The healed girl is seen through her celebration before the trophy comes.
   ASSERT_TRUE(Until([&] { return Now() > landed + 3.4; }, 6));

@@ -4,6 +4,7 @@
 // cuff's readings, and the cotton bud that works over two cuts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -131,9 +132,13 @@ TEST_P(GirlRoomBoard, AButtonPicksItsDesignUnlessThePackIsShut) {
   Load();
   room->extraDesignsLocked = c.packLocked;
   room->OpenBandagePanel();
-  For(0.6);
   GameObject* board = room->bandagePanel->Child(0);
-  EXPECT_NEAR(board->localScale.x, 1.3f, 1e-4) << "the board pops to 1.5 and settles at 1.3";
+  float largest = 0;
+  onFrame = [&] { largest = std::max(largest, board->localScale.x); };
+  For(0.6);
+  onFrame = nullptr;
+  EXPECT_NEAR(largest, 1.5f, 1e-4) << "the board pops to 1.5";
+  EXPECT_NEAR(board->localScale.x, 1.3f, 1e-4) << "and settles at 1.3";
 
   room->OnClickBandageBtns(c.button);
   EXPECT_EQ(Sounds("click_sound_1", "play") + Sounds("click_sound_2", "play"), 1) << "every press clicks";
@@ -164,7 +169,7 @@ TEST_F(GirlRoom, OnlyTheFirstWorkingPressPicksADesign) {
   Load();
   room->OpenBandagePanel();
   room->OnClickBandageBtns(1);
-  room->OnClickBandageBtns(4);
+  room->OnClickBandageBtns(0);  // a free design too
   EXPECT_EQ(DesignsShown(), std::vector<std::string>{"Design2"});
 }
 
