@@ -6,6 +6,7 @@
 // driving out to the level's next scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,7 +75,10 @@ class AssemblingPlaythrough : public ::testing::TestWithParam<Visit> {
   }
 
   double Now() const { return engine.clock().time(); }
-  void Frame() { engine.Tick(kFrame); }
+  void Frame() {
+    engine.Tick(kFrame);
+    for (auto& watch : watches) watch();
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
@@ -126,6 +130,23 @@ class AssemblingPlaythrough : public ::testing::TestWithParam<Visit> {
       if (s == step) return true;
     return false;
   }
+  // The sounds the workshop's steps name, as "play clip", "play clip loop" or
+  // "stop clip"; a clip of a list is named by its list.
+  std::vector<std::string> Sounds() const {
+    static const std::vector<std::string> named = {
+        "carEngineDrivingSound", "skidSound",   "rampLiftSound", "woshSound",      "dialogueOpenSound",
+        "lifterSound",           "rampMoveSound", "siren1Sound", "tyreBurnoutSound", "wrenchSound",
+        "tyreRemoveSound",       "tyrePlaceSound", "enter_sound"};
+    std::vector<std::string> out;
+    for (const auto& e : log.Events("sound")) {
+      std::string clip = e["clip"];
+      if (clip.rfind("enter_sound", 0) == 0) clip = "enter_sound";
+      if (std::find(named.begin(), named.end(), clip) == named.end()) continue;
+      const std::string action = e["action"];
+      out.push_back(action + " " + clip + (action == "play" && e["loop"].get<bool>() ? " loop" : ""));
+    }
+    return out;
+  }
   bool SurfaceDone(const std::string& name) const {
     for (const auto& e : log.Events("paint-complete"))
       if (e["surface"] == name) return true;
@@ -170,6 +191,29 @@ class AssemblingPlaythrough : public ::testing::TestWithParam<Visit> {
   engine::Engine engine;
   Vec2 finger;
   std::function<void()> onRow;  // runs before each row of spraying
+  std::vector<std::function<void()>> watches;  // run after every frame
+};
+
+// How far along the way from where it was when `started` first held to
+// `target` an object came at most, as a fraction of the way (1: it reached
+// the target; more: it went past it first, as an out-back curve does).
+struct Overshoot {
+  std::function<bool()> started;
+  std::function<engine::Vec3()> at;
+  engine::Vec3 target, from;
+  bool on = false;
+  float most = 0;
+  void operator()() {
+    if (!on) {
+      if (!started()) return;
+      on = true;
+      from = at();
+      return;
+    }
+    const engine::Vec3 d = target - from, p = at() - from;
+    const float len2 = d.x * d.x + d.y * d.y;
+    if (len2 > 0) most = std::max(most, (p.x * d.x + p.y * d.y) / len2);
+  }
 };
 
 TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
@@ -200,8 +244,22 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   Tap(garage->activitiesBtns[1].Get());
   EXPECT_FALSE(Stepped("OnClickStickerBtn"));
   Tap(garage->activitiesBtns[0].Get());
-  SprayOver(garage->paintSprayTool.Get(), ambulance->paintLayer.Get());
+  // The finished tool waits half a second, then flies out on an in-back
+  // curve: it draws back before it goes.
+  GameObject* gun = garage->paintSprayTool.Get();
+  double sentAt = -1;
+  float leftFrom = 0, leftMost = 0;
+  watches.push_back([&] {
+    if (sentAt < 0 && Stepped("MoveOutTool")) sentAt = Now();
+    if (sentAt < 0 || Now() < sentAt + 0.5 - 1e-6) return;
+    if (leftMost == 0 && leftFrom == 0) leftFrom = leftMost = gun->Position().x;
+    leftMost = std::min(leftMost, gun->Position().x);
+  });
+  SprayOver(gun, ambulance->paintLayer.Get());
   ASSERT_TRUE(Until([&] { return Usable(garage->activitiesBtns[1]); }, 3));
+  watches.clear();
+  EXPECT_LT(leftMost, leftFrom - 0.05f * (15.f - leftFrom)) << "the paint tool left on another curve";
+  EXPECT_GT(gun->Position().x, 14.9f);
   Tap(garage->activitiesBtns[1].Get());
   int rows = 0;
   if (run.resizeWidth > 0)
@@ -262,7 +320,19 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   EXPECT_EQ(garage->upBtnCounter, 2);
   EXPECT_FALSE(Usable(garage->downBtn)) << "the tyre change comes first";
 
-  // The tyre change. The wrench onto the wheel...
+  // The tyre change, its moves on their curves: the wrench and the new tyre
+  // come in on out-back curves, past their places and back; the tyre settles
+  // on the wheel the same way, a little below its size and back.
+  Overshoot wrenchIn{[&] { return Stepped("IntroduceWrench"); }, [&] { return garage->wrenchParent->Position(); },
+                     garage->wrenchParentPos->Position()};
+  Overshoot tyreIn{[&] { return Stepped("MoveInDragableTyre"); }, [&] { return ambulance->tyres[0]->Position(); },
+                   garage->newTyreInPos->Position()};
+  float smallestTyre = 2.f;
+  watches = {std::ref(wrenchIn), std::ref(tyreIn), [&] {
+               if (Stepped("TightScrewsForNewTyre") || !Stepped("MoveInDragableTyre")) return;
+               smallestTyre = std::min(smallestTyre, ambulance->tyres[0]->localScale.x);
+             }};
+  // The wrench onto the wheel...
   const int tyreChoice = run.level == 2 ? 3 : 0;
   GameObject* wheel = ambulance->tyres[0]->Parent();
   GameObject* wrench = garage->wrench.Get();
@@ -337,6 +407,10 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   }
   EXPECT_TRUE(Usable(garage->downBtn));
   EXPECT_TRUE(garage->downBtn->Child(0)->activeSelf());
+  watches.clear();
+  EXPECT_GT(wrenchIn.most, 1.03f) << "the wrench came in on another curve";
+  EXPECT_GT(tyreIn.most, 1.03f) << "the new tyre came in on another curve";
+  EXPECT_LT(smallestTyre, 0.99f) << "the tyre settled on another curve";
   int nutsOn = 0;
   for (size_t i = 0; i < tyre->ChildCount(); ++i)
     if (tyre->Child(i)->name.rfind("Nut_", 0) == 0 && tyre->Child(i)->activeSelf()) ++nutsOn;
@@ -378,6 +452,23 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
       "LoadTargetScene"};
   EXPECT_EQ(Steps(), expected);
   for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(garage->activitiesBtns[i]->Child(0)->Child(0)->activeSelf()) << i;
+
+  // What the child hears, step by step.
+  std::vector<std::string> sounds = {
+      "play carEngineDrivingSound loop", "stop carEngineDrivingSound", "play skidSound",  // drives in and parks
+      "play rampLiftSound",  "play woshSound",                                          // the ramp, the button bar
+      "play dialogueOpenSound", "play woshSound",                                       // the siren panel, the siren
+      "play woshSound",                                                                 // the wheel lifter
+      "play lifterSound",    "play lifterSound", "play lifterSound",                    // three times up
+      "play enter_sound"};                                                              // the wrench
+  for (int nut = 0; nut < 5; ++nut) sounds.insert(sounds.end(), {"play wrenchSound loop", "stop wrenchSound"});
+  sounds.insert(sounds.end(), {"play tyreRemoveSound", "play tyrePlaceSound", "play enter_sound"});
+  for (int nut = 0; nut < 5; ++nut) sounds.insert(sounds.end(), {"play wrenchSound loop", "stop wrenchSound"});
+  sounds.insert(sounds.end(), {"play lifterSound", "play lifterSound", "play lifterSound",  // three times down
+                               "play woshSound", "play rampMoveSound",                     // the lifter, the ramp
+                               "play carEngineDrivingSound loop", "play siren1Sound loop",
+                               "play tyreBurnoutSound"});                                  // and off it goes
+  EXPECT_EQ(Sounds(), sounds);
 
   // The scene switch happens behind the loading bar; the workshop is gone after it.
   ASSERT_TRUE(Until([&] { return !log.Events("scene-request").empty(); }, 4));
