@@ -228,7 +228,10 @@ TEST_P(KidNewRoomOffer, WaitsOnTheOfferOnlyWhileTheRoomIsLocked) {
     EXPECT_TRUE(rig.SceneRequests().empty()) << "nothing leaves while the offer waits";
     EXPECT_TRUE(ui->newRoomDialogue->activeInHierarchy());
     ui->OnClickCrossOfNewRoom();
+    ui->OnClickCrossOfNewRoom();  // a second tap as the offer closes leaves once all the same
   }
+  kid->ReachedOnHospital();  // reaching the hospital again asks nothing more
+  EXPECT_EQ(rig.Count("ReachedOnHospital"), 1);
   ASSERT_TRUE(rig.Until([&] { return !rig.SceneRequests().empty(); }, 8));
   EXPECT_EQ(rig.SceneRequests(), std::vector<std::string>{"KidHospital"});
   EXPECT_EQ(rig.Count("MoveToNextScene"), 1);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -290,15 +291,22 @@ struct RescueCase {
   float leave;
   // The sound played when the patient is on the stretcher.
   const char* placedSound;
+  // The stored "hasUnlockedNewRoad" (none: never stored), and whether the
+  // scene then shows the new road.
+  std::optional<int> roadKey;
+  bool newRoad;
 };
 
 void PrintTo(const RescueCase& c, std::ostream* os) { *os << c.name; }
 
 // The pitch that a step leaves unchanged stays at the one before it.
 const RescueCase kRescues[] = {
-    {"Car", "CarAccident", 2, 1.2f, 0.8f, 1.2f, 1.2f, 0.8f, 1.2f, 1.2f, 1.2f, 1.2f, 1.2f, "woshSound"},
-    {"Girl", "GirlAccident", 0, 1.2f, 0.8f, 1.2f, 0.6f, 0.8f, 1.2f, 0.5f, 0.9f, 0.5f, 0.4f, "woshSound"},
-    {"Kid", "KidAccident", 1, 1.5f, 0.6f, 1.2f, 0.6f, 0.6f, 1.6f, 0.5f, 0.9f, 0.5f, 0.4f, "obstacle_placement_sound"},
+    {"CarOnTheNewRoad", "CarAccident", 2, 1.2f, 0.8f, 1.2f, 1.2f, 0.8f, 1.2f, 1.2f, 1.2f, 1.2f, 1.2f, "woshSound", 1,
+     true},
+    {"Girl", "GirlAccident", 0, 1.2f, 0.8f, 1.2f, 0.6f, 0.8f, 1.2f, 0.5f, 0.9f, 0.5f, 0.4f, "woshSound", std::nullopt,
+     false},
+    {"KidWithAnOddRoadKey", "KidAccident", 1, 1.5f, 0.6f, 1.2f, 0.6f, 0.6f, 1.6f, 0.5f, 0.9f, 0.5f, 0.4f,
+     "obstacle_placement_sound", 2, false},
 };
 
 class AccidentRescue : public ::testing::TestWithParam<RescueCase> {
@@ -330,12 +338,27 @@ TEST_P(AccidentRescue, PitchZoomAndSoundsOfEveryStep) {
   const RescueCase& rc = GetParam();
   // The kid's new-room offer is played on its own; here the room is open.
   rig.services.prefs.SetInt("hasUnlockedNewRoom", 1);
+  if (rc.roadKey) rig.services.prefs.SetInt("hasUnlockedNewRoad", *rc.roadKey);
   ASSERT_TRUE(rig.engine.LoadSceneNow(rc.scene));
   AccidentController* c = rig.engine.FindObjectOfType<AccidentController>(true);
   ASSERT_NE(c, nullptr);
+  rig.Frame();
+  EXPECT_EQ(c->roadSet1->activeSelf(), !rc.newRoad);
+  EXPECT_EQ(c->roadSet2->activeSelf(), rc.newRoad);
   ASSERT_TRUE(rig.Until([this] { return rig.Did("StartBarriersProcess"); }, 12));
+
+  // The call: a second tap while it rings starts nothing; the ambulance is
+  // in 2 + 0.5 + 0.5 + 1.5 s later, on its way until the last moment.
   c->OnClickDialBtn();
+  c->OnClickDialBtn();
+  const double dialled = rig.TimeOf("OnClickDialBtn");
+  ASSERT_TRUE(rig.Until([this, dialled] { return rig.Now() >= dialled + 4.0; }, 6));
+  const float standAt = c->ambulancePos->Position().x;
+  EXPECT_GT(std::abs(c->ambulance->Position().x - standAt), 0.01f * std::abs(standAt) + 0.01f)
+      << "the ambulance stood before its drive-in was over";
   ASSERT_TRUE(rig.Until([c] { return c->canDriveAmbulance; }, 6));
+  EXPECT_NEAR(rig.TimeOf("DrivingToAccident") - dialled, 4.5, 0.02);
+  EXPECT_EQ(rig.Count("OnClickDialBtn"), 1);
   engine::AudioSource* engineSound = c->engineSound.Get();
   const auto zoom = [c] { return c->MAIN->localScale.x; };
 
@@ -358,6 +381,23 @@ TEST_P(AccidentRescue, PitchZoomAndSoundsOfEveryStep) {
   EXPECT_FLOAT_EQ(engineSound->pitch(), rc.reverseUp) << "reverse let go";
   rig.Frames(36);
   EXPECT_FLOAT_EQ(zoom(), 1.f) << "all the way out";
+
+  // Once zoomed in, forward carries the road 3 x 5 units a second to the
+  // left and reverse 2.5 x 5 to the right: 0.25 and 0.2083 a frame.
+  engine::GameObject* road = c->background.Get();
+  c->OnPointerDownAmbBtn();
+  rig.Frames(65);
+  float from = road->Position().x;
+  rig.Frame();
+  EXPECT_NEAR(from - road->Position().x, 0.25f, 1e-3f) << "forward";
+  c->OnPointerUpAmbBtn();
+  c->OnRevDownAmbBtn();
+  rig.Frames(65);
+  ASSERT_FALSE(rig.Did("PlaceAmbulanceAtAccidentSpot"));
+  from = road->Position().x;
+  rig.Frame();
+  EXPECT_NEAR(road->Position().x - from, 5.f * 2.5f / 60.f, 1e-3f) << "reverse";
+  c->OnRevUpAmbBtn();
 
   // To the accident, then the parking.
   c->OnPointerDownAmbBtn();
