@@ -86,7 +86,15 @@ TEST_F(StartupPlaythrough, SplashToTheAssemblingSceneOfTheSecondLevel) {
   EXPECT_TRUE(log.Events("interstitial-request").empty());
 
   Seconds(0.5);
+  const auto clicks = [this] {
+    int n = 0;
+    for (const auto& e : log.Events("sound"))
+      if (e["action"] == "play" && e["clip"].get<std::string>().rfind("click_sound", 0) == 0) ++n;
+    return n;
+  };
+  const int clicked = clicks();
   Tap("PlayBtn");
+  EXPECT_EQ(clicks(), clicked + 1) << "play clicks";
   EXPECT_NEAR(Until("scene-request", "LevelSelection"), 3.0, 3 * kFrame);
   EXPECT_TRUE(log.Events("interstitial-request").empty()) << "play never asks for an ad";
   engine.Tick(kFrame);

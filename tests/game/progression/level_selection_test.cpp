@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "game/core/game_manager.h"
 #include "game/core/ui_fixture.h"
 
@@ -85,21 +88,29 @@ TEST_F(LevelSelectionTest, LevelButtonsGrowInTurn) {
 
 TEST_F(LevelSelectionTest, PickingALevelSendsTheOthersAwayAndShowsTheAmbulances) {
   Start();
-  selection->OnClickLevelBtn(2);
-  EXPECT_EQ(GameManager::Instance().selectedLevel, 2);
-  EXPECT_EQ(selection->number, 2);
+  engine::GameObject* picked = selection->btns[1].Get();
+  const float away = std::abs(picked->Position().x - selection->centerPos->Position().x) +
+                     std::abs(picked->Position().y - selection->centerPos->Position().y);
+  selection->OnClickLevelBtn(1);
+  EXPECT_EQ(GameManager::Instance().selectedLevel, 1);
+  EXPECT_EQ(selection->number, 1);
   for (const auto& b : selection->btns) EXPECT_FALSE(b->GetComponent<engine::Image>()->raycastTarget);
-  EXPECT_EQ(selection->btns[2]->SiblingIndex(), 2);
-  EXPECT_EQ(Progressions("start"), std::vector<std::string>{"Level_3"});
+  EXPECT_EQ(picked->SiblingIndex(), picked->Parent()->ChildCount() - 1) << "the pick is drawn on top";
+  EXPECT_EQ(Progressions("start"), std::vector<std::string>{"Level_2"});
 
   Seconds(0.3);
   EXPECT_FALSE(selection->levelBtnParent->activeSelf());
   EXPECT_TRUE(selection->AmbulanceBtnParent->activeSelf());
+  // A second's move on the default curve is under half done at 0.3 s.
+  EXPECT_GT(std::abs(picked->Position().x - selection->centerPos->Position().x) +
+                std::abs(picked->Position().y - selection->centerPos->Position().y),
+            0.3f * away);
   Seconds(0.75);
   EXPECT_NEAR(selection->btns[0]->Position().x, 15.f, 1e-3f);
-  EXPECT_NEAR(selection->btns[2]->Position().x, selection->centerPos->Position().x, 1e-3f);
-  EXPECT_NEAR(selection->btns[2]->Position().y, selection->centerPos->Position().y, 1e-3f);
-  EXPECT_FLOAT_EQ(selection->btns[2]->localScale.x, 1.4f);
+  EXPECT_NEAR(selection->btns[2]->Position().x, 15.f, 1e-3f);
+  EXPECT_NEAR(picked->Position().x, selection->centerPos->Position().x, 1e-3f);
+  EXPECT_NEAR(picked->Position().y, selection->centerPos->Position().y, 1e-3f);
+  EXPECT_FLOAT_EQ(picked->localScale.x, 1.4f);
   EXPECT_FLOAT_EQ(selection->fadingLayer->color.a, 0.f);
 }
 
@@ -112,7 +123,12 @@ TEST_F(LevelSelectionTest, APickDuringTheEntranceStartsTheChoiceAtOnce) {
   EXPECT_TRUE(selection->AmbulanceBtnParent->activeSelf());
 }
 
-TEST_F(LevelSelectionTest, NoGiftOnAFreshInstall) {
+// No gift until the first level has been played: a fresh install, a key
+// stored as 0, or any value but 1.
+class LevelSelectionNoGift : public LevelSelectionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelSelectionNoGift, UntilTheFirstLevelIsPlayed) {
+  if (GetParam() >= 0) services.prefs.SetInt("Level_1_Played", GetParam());
   Start();
   selection->OnClickLevelBtn(0);
   Seconds(1);
@@ -120,6 +136,11 @@ TEST_F(LevelSelectionTest, NoGiftOnAFreshInstall) {
   EXPECT_EQ(services.prefs.GetInt("Ambulance_2", 0), 0);
   EXPECT_EQ(services.prefs.GetInt("hasClaimedAmbulanceGift", 0), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayedKey, LevelSelectionNoGift, ::testing::Values(-1, 0, 2),
+                         [](const auto& info) {
+                           return info.param < 0 ? std::string("FreshInstall") : "Stored" + std::to_string(info.param);
+                         });
 
 TEST_F(LevelSelectionTest, GiftOnTheFirstChoiceAfterTheFirstLevel) {
   services.prefs.SetInt("Level_1_Played", 1);
