@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -253,6 +254,24 @@ TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {
     EXPECT_NEAR(TimeOf("treatment", "step", s.completion) - from.back(), s.seconds, 1e-4);
   }
   ASSERT_EQ(TimesOf("tool-match", "tool", "TweezerDrag").size(), 2u);
+
+  // What the girl hears from the tools, in order (the cotton bud's rubbing
+  // follows the finger and is left out).
+  const std::vector<std::string> named = {"injectionSound", "OxygenmaskSound", "heartBeatSound", "bpMachineSound",
+                                          "ouchSound",      "tweezerSound",    "creamOutSound"};
+  std::vector<std::string> heard;
+  for (const auto& e : log.Events("sound")) {
+    const std::string clip = e["clip"], action = e["action"];
+    if (std::find(named.begin(), named.end(), clip) == named.end()) continue;
+    heard.push_back(action + " " + clip + (action == "play" && e["loop"].get<bool>() ? " loop" : ""));
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "play injectionSound",                                       // the needle
+                       "play OxygenmaskSound loop", "stop OxygenmaskSound",         // the mask
+                       "play heartBeatSound loop",  "stop heartBeatSound",          // the monitor
+                       "play bpMachineSound loop",  "stop bpMachineSound",          // the cuff
+                       "play ouchSound", "play tweezerSound", "play ouchSound", "play tweezerSound",  // two shards
+                       "play creamOutSound"}));
 
   const std::vector<std::string> expectedFaces = {
       kSad,                      // waiting in bed

@@ -94,6 +94,9 @@ TEST_P(KidHospitalPlaythrough, TheWholeRoomByFinger) {
   Frame();
   EXPECT_EQ(room->CurrentFace(), kSad);
   EXPECT_EQ(room->boneCounter, -1);
+  const double started = Now();
+  ASSERT_TRUE(Until([&] { return room->injection->activeInHierarchy(); }, 2));
+  EXPECT_NEAR(Now() - started, 1.0, 2 * kFrame) << "the injection comes in a second after the start";
 
   // --- 1. Injection, first let go half way, then into the arm.
   LetTheInjectionGoHalfWay(kSad);
