@@ -4,10 +4,12 @@
 // and the drive off to the car accident.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/easing.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
 #include "game/accident/ambulance.h"
@@ -73,6 +75,15 @@ TEST_P(FuelingPlaythrough, FromThePumpToTheAccident) {
   EXPECT_NEAR(ambulance->gameObject()->Position().x, ambulance->scenePos->Position().x, 1e-3);
   EXPECT_TRUE(ambulance->fuelCover->activeSelf());
   EXPECT_TRUE(pump->fuelIndicator->activeSelf());
+  // The hand runs to the fuel cap in 2 s, on the default curve, again and again.
+  {
+    GameObject* hand = pump->fuelIndicator.Get();
+    const engine::Vec3 from = hand->Position(), to = ambulance->fuelCover->Position();
+    For(1.0);
+    const float way = std::hypot(to.x - from.x, to.y - from.y);
+    const float done = way > 0 ? 1.f - std::hypot(to.x - hand->Position().x, to.y - hand->Position().y) / way : 1.f;
+    EXPECT_NEAR(done, engine::Evaluate(engine::Ease::OutQuad, 0.5f), 0.05f) << "half way through the hand's run";
+  }
 
   GameObject* nozzle = holster->Child(0);
   auto* tool = nozzle->GetComponent<game::FuelHandleDrag>();
@@ -152,6 +163,23 @@ TEST_P(FuelingPlaythrough, FromThePumpToTheAccident) {
   ASSERT_EQ(ads.size(), 1u);
   EXPECT_NEAR(ads[0]["t"].get<double>() - leftAt, 2.0 + 1.0, 0.02);
   EXPECT_EQ(Progression(), (std::vector<std::string>{"start Level_3_2Fueling", "complete Level_3_2Fueling"}));
+
+  // What the child hears, step by step.
+  const std::vector<std::string> named = {"carEngineDrivingSound", "skidSound", "showerSound", "siren1Sound",
+                                          "tyreBurnoutSound"};
+  std::vector<std::string> heard;
+  for (const auto& e : log.Events("sound")) {
+    const std::string clip = e["clip"], action = e["action"];
+    if (std::find(named.begin(), named.end(), clip) == named.end()) continue;
+    heard.push_back(action + " " + clip + (action == "play" && e["loop"].get<bool>() ? " loop" : ""));
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "play carEngineDrivingSound loop", "stop carEngineDrivingSound", "play skidSound",  // parks
+                       "play showerSound loop", "stop showerSound",  // three pours
+                       "play showerSound loop", "stop showerSound",
+                       "play showerSound loop", "stop showerSound",
+                       "play carEngineDrivingSound loop", "play siren1Sound loop", "play tyreBurnoutSound",  // off
+                       "stop carEngineDrivingSound", "stop siren1Sound"}));  // the scene is left
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FuelingPlaythrough,
