@@ -249,8 +249,14 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   GameObject* gun = garage->paintSprayTool.Get();
   double sentAt = -1;
   float leftFrom = 0, leftMost = 0;
+  float sentFrom = 0;
+  bool early = false;
   watches.push_back([&] {
-    if (sentAt < 0 && Stepped("MoveOutTool")) sentAt = Now();
+    if (sentAt < 0 && Stepped("MoveOutTool")) {
+      sentAt = Now();
+      sentFrom = gun->Position().x;
+    }
+    if (sentAt >= 0 && Now() < sentAt + 0.45 && gun->Position().x != sentFrom) early = true;
     if (sentAt < 0 || Now() < sentAt + 0.5 - 1e-6) return;
     if (leftMost == 0 && leftFrom == 0) leftFrom = leftMost = gun->Position().x;
     leftMost = std::min(leftMost, gun->Position().x);
@@ -258,6 +264,7 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   SprayOver(gun, ambulance->paintLayer.Get());
   ASSERT_TRUE(Until([&] { return Usable(garage->activitiesBtns[1]); }, 3));
   watches.clear();
+  EXPECT_FALSE(early) << "the paint tool left before its half second";
   EXPECT_LT(leftMost, leftFrom - 0.05f * (15.f - leftFrom)) << "the paint tool left on another curve";
   EXPECT_GT(gun->Position().x, 14.9f);
   Tap(garage->activitiesBtns[1].Get());

@@ -183,15 +183,18 @@ TEST_P(CarAccidentPlaythrough, FromTheCrashToTheBoysRoomByFinger) {
   EXPECT_EQ(rig.Progression(), (std::vector<std::string>{"start Level_3_3Accident", "complete Level_3_3Accident"}));
   // A whoosh for every barrier set up and for the boy on the stretcher; the
   // placement sound for each car and the boy carried aside.
-  int whooshes = 0, placements = 0;
+  // The phone pops up with the dialog sound.
+  int whooshes = 0, placements = 0, phones = 0;
   for (const auto& e : rig.log.Events("sound")) {
     if (e["action"] != "play") continue;
     const std::string clip = e["clip"];
     if (clip == "woshSound") ++whooshes;
     if (clip.rfind("obstacle_placement_sound", 0) == 0) ++placements;
+    if (clip == "dialogueOpenSound") ++phones;
   }
   EXPECT_EQ(whooshes, static_cast<int>(c.barriers.size()) + 1);
   EXPECT_EQ(placements, 3);
+  EXPECT_EQ(phones, 1);
   // One ad break after the last barrier, then the scene switch's own.
   const auto ads = rig.log.Events("interstitial-request");
   ASSERT_EQ(ads.size(), 2u);

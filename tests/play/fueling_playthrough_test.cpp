@@ -126,7 +126,10 @@ TEST_P(FuelingPlaythrough, FromThePumpToTheAccident) {
     Tap(tap);
     EXPECT_FALSE(button->interactable);
     EXPECT_EQ(tap->GetComponent<engine::Image>()->sprite, pump->downSp);
+    const float before = pour == 0 ? 0.f : fills[pour - 1];
     For(0.5);
+    // The bar fills at an even pace over the pour's 1.5 s.
+    EXPECT_NEAR(fill->fillAmount(), before + (fills[pour] - before) / 3.f, 0.012f);
     Tap(tap);
     Tap(tap);
     PressOn(nozzle);
@@ -153,6 +156,10 @@ TEST_P(FuelingPlaythrough, FromThePumpToTheAccident) {
   EXPECT_EQ(services.prefs.GetInt("hasVisitedFueling", 0), 1);
   EXPECT_TRUE(ambulance->smoke->isEmitting());
   const double leftAt = TimeOf("sound", "clip", "siren1Sound");
+  pump->VehicleFueled();  // told again that it is full: it leaves once all the same
+  // Two seconds to the way out, on the default curve: not there after one.
+  ASSERT_TRUE(Until([&] { return Now() - leftAt > 1.0; }, 2));
+  EXPECT_GT(std::abs(ambulance->gameObject()->Position().x - ambulance->outPos->Position().x), 0.1f);
   // The ambulance is read while its scene still stands: the accident scene
   // replaces it in the frame of the request.
   ASSERT_TRUE(Until([&] { return Now() - leftAt > 4.5; }, 6));
@@ -166,15 +173,18 @@ TEST_P(FuelingPlaythrough, FromThePumpToTheAccident) {
 
   // What the child hears, step by step.
   const std::vector<std::string> named = {"carEngineDrivingSound", "skidSound", "showerSound", "siren1Sound",
-                                          "tyreBurnoutSound"};
+                                          "tyreBurnoutSound", "enter_sound"};
   std::vector<std::string> heard;
   for (const auto& e : log.Events("sound")) {
-    const std::string clip = e["clip"], action = e["action"];
+    std::string clip = e["clip"];
+    if (clip.rfind("enter_sound", 0) == 0) clip = "enter_sound";
+    const std::string action = e["action"];
     if (std::find(named.begin(), named.end(), clip) == named.end()) continue;
     heard.push_back(action + " " + clip + (action == "play" && e["loop"].get<bool>() ? " loop" : ""));
   }
   EXPECT_EQ(heard, (std::vector<std::string>{
                        "play carEngineDrivingSound loop", "stop carEngineDrivingSound", "play skidSound",  // parks
+                       "play enter_sound",                                                               // nozzle in
                        "play showerSound loop", "stop showerSound",  // three pours
                        "play showerSound loop", "stop showerSound",
                        "play showerSound loop", "stop showerSound",

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation_controller.h"
 #include "engine/audio_source.h"
 #include "engine/easing.h"
 #include "engine/pointer_input.h"
@@ -346,6 +347,8 @@ TEST_P(AccidentRescue, PitchZoomAndSoundsOfEveryStep) {
   EXPECT_EQ(c->roadSet1->activeSelf(), !rc.newRoad);
   EXPECT_EQ(c->roadSet2->activeSelf(), rc.newRoad);
   ASSERT_TRUE(rig.Until([this] { return rig.Did("StartBarriersProcess"); }, 12));
+  c->CarCollidedWithGirl();  // the car's trigger meets the child again: one crash is all
+  EXPECT_EQ(rig.Count("CarCollidedWithGirl"), 1);
 
   // The call: a second tap while it rings starts nothing; the ambulance is
   // in 2 + 0.5 + 0.5 + 1.5 s later, on its way until the last moment.
@@ -358,6 +361,11 @@ TEST_P(AccidentRescue, PitchZoomAndSoundsOfEveryStep) {
       << "the ambulance stood before its drive-in was over";
   ASSERT_TRUE(rig.Until([c] { return c->canDriveAmbulance; }, 6));
   EXPECT_NEAR(rig.TimeOf("DrivingToAccident") - dialled, 4.5, 0.02);
+  // It stops into its idle motion; so does every letting go of a pedal, while
+  // reaching a goal stops it without.
+  engine::AnimationController* body = c->ambulance->GetComponent<engine::AnimationController>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(body->GetBool("cangotoidle")) << "after the drive-in";
   EXPECT_EQ(rig.Count("OnClickDialBtn"), 1);
   engine::AudioSource* engineSound = c->engineSound.Get();
   const auto zoom = [c] { return c->MAIN->localScale.x; };
@@ -369,8 +377,10 @@ TEST_P(AccidentRescue, PitchZoomAndSoundsOfEveryStep) {
   rig.Frames(30);
   EXPECT_NEAR(zoom(), 1.f + 0.1f * engine::Evaluate(engine::Ease::OutQuad, 0.5f), 2e-3f) << "half way in";
   const float zoomedTo = zoom();
+  body->SetBool("cangotoidle", false);
   c->OnPointerUpAmbBtn();
   EXPECT_FLOAT_EQ(engineSound->pitch(), rc.forwardUp) << "forward let go";
+  EXPECT_TRUE(body->GetBool("cangotoidle")) << "forward let go";
   rig.Frames(18);
   EXPECT_NEAR(zoom(), zoomedTo - (zoomedTo - 1.f) * engine::Evaluate(engine::Ease::OutQuad, 0.5f), 2e-3f)
       << "half way out";
@@ -403,6 +413,7 @@ TEST_P(AccidentRescue, PitchZoomAndSoundsOfEveryStep) {
   c->OnPointerDownAmbBtn();
   ASSERT_TRUE(rig.Until([this] { return rig.Did("PlaceAmbulanceAtAccidentSpot"); }, 10));
   EXPECT_FLOAT_EQ(engineSound->pitch(), rc.arrive) << "at the accident";
+  EXPECT_FALSE(body->GetBool("cangotoidle")) << "at the accident";
   c->OnPointerUpAmbBtn();
   const double parking = rig.TimeOf("PlaceAmbulanceAtAccidentSpot");
   const auto at = [this](double t) { rig.Until([this, t] { return rig.Now() >= t; }, 5); };
@@ -410,6 +421,17 @@ TEST_P(AccidentRescue, PitchZoomAndSoundsOfEveryStep) {
   EXPECT_FLOAT_EQ(engineSound->pitch(), rc.park) << "driving to the spot";
   at(parking + 1.55);
   EXPECT_FLOAT_EQ(engineSound->pitch(), rc.parked) << "parked";
+  // The stretcher slides out on an out-back curve: past its place and back.
+  {
+    engine::GameObject* stretcher = c->strecher.Get();
+    const float from = stretcher->Position().x, to = c->strcherOutPos->Position().x;
+    float most = 0;
+    while (rig.Now() < parking + 2.55) {
+      rig.Frame();
+      most = std::max(most, (stretcher->Position().x - from) / (to - from));
+    }
+    EXPECT_GT(most, 1.03f) << "the stretcher came out on another curve";
+  }
 
   // The patient on the stretcher, the backing up.
   auto* patient = c->dragablePatient->GetComponent<DragableGirlPatient>();
