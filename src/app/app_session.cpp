@@ -12,6 +12,7 @@
 #include "app/asset_paths.h"
 #include "app/data_dir.h"
 #include "app/demo_scene.h"
+#include "app/lost_display.h"
 #include "app/sdl_input.h"
 #include "app/stop_signals.h"
 #include "engine/audio_system.h"
@@ -206,6 +207,14 @@ int AppSession::Open() {
     Print(error);
     return 1;
   }
+  // Xlib ends the process at once when the X server goes: the keys and the
+  // log's stop line go out first.
+  if (!headless_)
+    WatchForLostDisplay([this] {
+      engine::Log::Notice("The display went away (the X connection broke); the stored keys are saved and the game stops");
+      engine::Log::Event({{"kind", "app"}, {"action", "stop"}, {"exit", 1}});
+      if (prefs_) prefs_->Flush();
+    });
   viewport_ = display_.CurrentViewport(engine::Vec2{static_cast<float>(options_.width), static_cast<float>(options_.height)});
   context_.emplace(AppContext{*engine_, *prefs_, options_, dataDir_, assets_, headless_});
   if (hooks_.onStart) hooks_.onStart(*context_);
@@ -245,6 +254,7 @@ int AppSession::Open() {
 }
 
 int AppSession::Close(int exitCode) {
+  StopWatchingForLostDisplay();
   // Stopped from outside: the usual ending still runs, so the stored keys and
   // the log are complete; the exit status says which signal, as shells expect.
   if (const int sig = StopSignals::Received()) {
