@@ -257,7 +257,7 @@ TEST_F(ObjectTest, UpdatesFollowEveryChangeOfTheTreeInTheNextFrame) {
     for (int i = 0; i < 2; ++i) {
       auto* r = objects[i]->AddComponent<Recorder>();
       r->out = &out;
-      r->id = i ? "b" : "a";
+      r->id = std::string(1, i ? 'b' : 'a');  // GCC 12's release build warns of overlapping copies at = i ? "b" : "a"
     }
     Frames(2);  // created, started and updated, so the walk is cached
     c.apply(objects[0], objects[1], parent);
