@@ -1,7 +1,8 @@
 // The front end's costs: drawing a busy frame (200 sprites, 20 labels, two
 // confetti bursts) at 1280x720 with SDL's software renderer, building the
-// draw list alone, and getting from nothing to the first frame, in process and
-// as a fresh `ambulance-crew --headless --for 0`.
+// draw list alone, every state of the game's scenes at 1920x1080 and
+// 2732x2048 against a full-screen copy, and getting from nothing to the first
+// frame, in process and as a fresh `ambulance-crew --headless --for 0`.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -11,19 +12,29 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "app/asset_paths.h"
+#include "app/default_scenes.h"
+#include "app/script.h"
+#include "app/script_runner.h"
 #include "app/draw_list.h"
 #include "app/renderer.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/pointer_input.h"
+#include "engine/prefs.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_image.h"
 #include "engine/ui_screen.h"
@@ -128,43 +139,90 @@ void BM_BuildDrawListBusy(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDrawListBusy)->Unit(benchmark::kMicrosecond);
 
-// --- The game's own scenes at 1920 x 1080 in software --------------------------
+// --- The game's scene states at a phone's and a tablet's size in software ----
+//
+// Each state is a scene as it starts, or a demo script of the scene played up
+// to one of its pictures (the tyre view, the level-complete confetti). Per
+// state and size: the first frame of the scene (every picture rasterised),
+// then 120 frames after a warm-up, their median and 99th percentile, the
+// same run's anchor (one blended full-screen copy at that size) and the
+// ratio, and the rasters made per measured frame.
 
-constexpr int kFullW = 1920, kFullH = 1080;
+struct SceneState {
+  std::string label, scene;
+  std::string script;  // a demo script of scripts/demo, played up to `shot`
+  std::string shot;
+  bool celebrate = false;  // the boy's room's confetti, fired every 1.5 s
+};
+
+std::vector<SceneState> SceneStates() {
+  std::vector<SceneState> states;
+  for (const std::string& name : scenes::MakeSceneTable().Names()) states.push_back({name, name});
+  states.push_back({"AssemblingPainting", "Assembling", "assembling", "04_painting.png"});
+  states.push_back({"AssemblingTyreView", "Assembling", "assembling", "11_zoomed.png"});
+  states.push_back({"AssemblingTyrePanel", "Assembling", "assembling", "12f_tyre_panel.png"});
+  states.push_back({"BoyHospitalLevelComplete", "BoyHospital", "boy_hospital", "19_level_complete.png"});
+  states.push_back({"BoyHospitalConfetti", "BoyHospital", "", "", true});
+  return states;
+}
+
+// The demo script's lines before its `shot` line.
+std::vector<app::ScriptCommand> ScriptUpTo(const std::string& script, const std::string& shot) {
+  std::ifstream in(std::string(AC_SOURCE_DIR) + "/scripts/demo/" + script + ".txt");
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::vector<app::ScriptCommand> commands = app::ParseScript(text.str()).commands;
+  for (size_t i = 0; i < commands.size(); ++i)
+    if (commands[i].op == app::ScriptOp::Shot && commands[i].name == shot) {
+      commands.resize(i);
+      break;
+    }
+  return commands;
+}
+
+double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+}
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The anchor: one blended full-screen copy of a picture, the least a frame
+// with a background cost before opaque pictures were copied unblended.
+double FullScreenCopyMs(SDL_Renderer* sdl, int w, int h, int times) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(picture, nullptr, 0xFF80C0E0);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, picture);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  std::vector<double> ms;
+  for (int i = 0; i < times; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    SDL_RenderClear(sdl);
+    SDL_RenderCopy(sdl, texture, nullptr, nullptr);
+    SDL_RenderFlush(sdl);
+    ms.push_back(MsSince(start));
+  }
+  SDL_DestroyTexture(texture);
+  SDL_FreeSurface(picture);
+  return Quantile(ms, 0.5);
+}
 
 struct SceneFrame {
-  explicit SceneFrame(const std::string& name, bool celebrate) {
+  SceneFrame(int w, int h) : w(w), h(h) {
     engine::Log::SetEchoToStderr(false);
     TTF_Init();
     game::GameManager::ResetForTests();
     // The pixel format of a window surface, which the game draws into.
-    surface = SDL_CreateRGBSurfaceWithFormat(0, kFullW, kFullH, 32, SDL_PIXELFORMAT_RGB888);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     sdl = SDL_CreateSoftwareRenderer(surface);
     renderer = std::make_unique<app::Renderer>(sdl, app::FindAssetsFolder({}), app::kFontPath);
     e = std::make_unique<engine::Engine>(scenes::MakeSceneTable());
-    e->System<engine::PointerInput>().SetScreenSize(kFullW, kFullH);
-    e->LoadSceneNow(name);
-    viewport = app::FitViewport({kFullW, kFullH}, {kFullW, kFullH});
-    // Two seconds in, drawing as the game does, so the caches hold what the
-    // scene shows.
-    for (int i = 0; i < 120; ++i) {
-      e->Tick(kFrame);
-      renderer->Draw(*e, viewport);
-    }
-    if (celebrate) {
-      Celebrate();
-      for (int i = 0; i < 20; ++i) {
-        e->Tick(kFrame);
-        renderer->Draw(*e, viewport);
-      }
-    }
-  }
-  void Celebrate() {
-    e->currentScene()->ForEachObject([](engine::GameObject& o) {
-      if (auto* sfx = o.GetComponent<game::SFX_VFXManager>())
-        for (auto& fx : sfx->levelCompletionPar)
-          if (auto* p = fx.Get()) p->Play();
-    });
+    e->System<engine::PointerInput>().SetScreenSize(w, h);
+    viewport = app::FitViewport({static_cast<float>(w), static_cast<float>(h)},
+                                {static_cast<float>(w), static_cast<float>(h)});
   }
   ~SceneFrame() {
     e.reset();
@@ -173,6 +231,21 @@ struct SceneFrame {
     SDL_FreeSurface(surface);
     TTF_Quit();
   }
+  double Frame() {
+    const auto start = std::chrono::steady_clock::now();
+    e->Tick(kFrame);
+    renderer->Draw(*e, viewport);
+    SDL_RenderFlush(sdl);
+    return MsSince(start);
+  }
+  void Celebrate() {
+    e->currentScene()->ForEachObject([](engine::GameObject& o) {
+      if (auto* sfx = o.GetComponent<game::SFX_VFXManager>())
+        for (auto& fx : sfx->levelCompletionPar)
+          if (auto* p = fx.Get()) p->Play();
+    });
+  }
+  int w, h;
   game::ScopedServices services;
   SDL_Surface* surface;
   SDL_Renderer* sdl;
@@ -181,53 +254,95 @@ struct SceneFrame {
   app::Viewport viewport;
 };
 
-// The anchor: one unscaled full-screen copy of a picture, the least a frame
-// with a background costs.
-void BM_FullScreenCopy1080p(benchmark::State& state) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kFullW, kFullH, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, kFullW, kFullH, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(picture, nullptr, 0xFF80C0E0);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, picture);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  for (auto _ : state) {
-    SDL_RenderClear(sdl);
-    SDL_RenderCopy(sdl, texture, nullptr, nullptr);
-    SDL_RenderFlush(sdl);
-  }
-  SDL_DestroyTexture(texture);
-  SDL_FreeSurface(picture);
-  SDL_DestroyRenderer(sdl);
-  SDL_FreeSurface(surface);
-}
-BENCHMARK(BM_FullScreenCopy1080p)->Unit(benchmark::kMillisecond);
-
-void BM_RenderScene1080p(benchmark::State& state, const std::string& name, bool celebrate) {
-  SceneFrame f(name, celebrate);
-  const size_t before = f.renderer->sprites().rasterisations();
-  int frame = 0;
-  for (auto _ : state) {
-    // The celebration goes off again every second and a half, so every
-    // measured frame has it flying.
-    if (celebrate && ++frame % 90 == 0) f.Celebrate();
-    f.e->Tick(kFrame);
-    f.renderer->Draw(*f.e, f.viewport);
+// AC_BENCH_ITEMS=1: the five draws of the frame that cost the most, each
+// drawn alone, to see where a slow state's time goes.
+void PrintCostliestItems(SceneFrame& f, const std::string& label) {
+  std::vector<app::DrawItem> items;
+  app::BuildDrawList(*f.e, items);
+  std::vector<std::pair<double, size_t>> cost;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::vector<app::DrawItem> one{items[i]};
     SDL_RenderFlush(f.sdl);
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < 5; ++k) {
+      f.renderer->DrawItems(one, f.viewport.gameOrigin);
+      SDL_RenderFlush(f.sdl);
+    }
+    cost.emplace_back(MsSince(start) / 5, i);
   }
-  state.counters["items"] = static_cast<double>(f.renderer->itemsLastFrame());
-  state.counters["rasterisations"] = static_cast<double>(f.renderer->sprites().rasterisations() - before);
-  state.counters["cacheMB"] = static_cast<double>(f.renderer->sprites().bytes()) / (1 << 20);
+  std::sort(cost.rbegin(), cost.rend());
+  for (size_t k = 0; k < std::min<size_t>(5, cost.size()); ++k) {
+    const app::DrawItem& d = items[cost[k].second];
+    std::fprintf(stderr, "%s: %.2f ms %s %.0fx%.0f turned %.2f alpha %.2f\n", label.c_str(), cost[k].first,
+                 d.sprite.c_str(), d.size.x, d.size.y, d.angle, d.color.a);
+  }
 }
 
-// Every scene of the table, and the boy's room with its level-complete confetti.
+void BM_SceneFrame(benchmark::State& state, const SceneState& s, int w, int h) {
+  constexpr int kWarmUp = 40, kMeasured = 120;
+  double firstMs = 0, medianMs = 0, p99Ms = 0, anchorMs = 0, rastersPerFrame = 0, cacheMB = 0;
+  for (auto _ : state) {
+    SceneFrame f(w, h);
+    anchorMs = FullScreenCopyMs(f.sdl, w, h, 30);
+    std::unique_ptr<app::ScriptRunner> runner;
+    app::AppHooks hooks = app::DefaultHooks();
+    engine::MemoryPreferenceStore prefs;
+    if (!s.script.empty()) {
+      runner = std::make_unique<app::ScriptRunner>(*f.e, ScriptUpTo(s.script, s.shot),
+                                                  app::ScriptHooks{.prefs = &prefs,
+                                                                   .setters = hooks.setters,
+                                                                   .shot = [](const std::string&, std::string*) { return true; },
+                                                                   .report = [](const std::string&) {}});
+      runner->RunLeadingSettings();
+    }
+    f.e->LoadSceneNow(s.scene);
+    firstMs = f.Frame();
+    // The way to the state is played without pictures; the screen's size
+    // and the finger are the same.
+    for (int i = 0; runner && !runner->finished() && i < 60 * 300; ++i) {
+      runner->Update(kFrame);
+      f.e->Tick(kFrame);
+    }
+    if (runner && (!runner->finished() || runner->exitCode() != 0)) {
+      state.SkipWithError(("the demo did not reach " + s.shot + ": " + runner->error()).c_str());
+      return;
+    }
+    if (s.celebrate) f.Celebrate();
+    for (int i = 0; i < kWarmUp; ++i) f.Frame();
+    const size_t before = f.renderer->sprites().rasterisations();
+    std::vector<double> ms;
+    for (int i = 0; i < kMeasured; ++i) {
+      if (s.celebrate && i % 90 == 0) f.Celebrate();
+      ms.push_back(f.Frame());
+    }
+    if (std::getenv("AC_BENCH_ITEMS")) PrintCostliestItems(f, s.label);
+    // AC_BENCH_SHOTS=DIR keeps a picture of each state, to see what was measured.
+    if (const char* dir = std::getenv("AC_BENCH_SHOTS"))
+      IMG_SavePNG(f.surface, (std::string(dir) + "/" + s.label + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png").c_str());
+    medianMs = Quantile(ms, 0.5);
+    p99Ms = Quantile(ms, 0.99);
+    rastersPerFrame = static_cast<double>(f.renderer->sprites().rasterisations() - before) / kMeasured;
+    cacheMB = static_cast<double>(f.renderer->sprites().bytes()) / (1 << 20);
+    state.SetIterationTime(medianMs / 1000);
+  }
+  state.counters["first_ms"] = firstMs;
+  state.counters["median_ms"] = medianMs;
+  state.counters["p99_ms"] = p99Ms;
+  state.counters["anchor_ms"] = anchorMs;
+  state.counters["x_anchor"] = medianMs / anchorMs;
+  state.counters["rasters_per_frame"] = rastersPerFrame;
+  state.counters["cache_MB"] = cacheMB;
+}
+
 const bool kScenesRegistered = [] {
-  for (const std::string& name : scenes::MakeSceneTable().Names())
-    benchmark::RegisterBenchmark(("BM_RenderScene1080p/" + name).c_str(), BM_RenderScene1080p, name, false)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(1.0);
-  benchmark::RegisterBenchmark("BM_RenderScene1080p/BoyHospitalConfetti", BM_RenderScene1080p, "BoyHospital", true)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(1.0);
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{2732, 2048}})
+    for (const SceneState& s : SceneStates())
+      benchmark::RegisterBenchmark(
+          ("BM_SceneFrame/" + std::to_string(w) + "x" + std::to_string(h) + "/" + s.label).c_str(),
+          [s, w, h](benchmark::State& st) { BM_SceneFrame(st, s, w, h); })
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1)
+          ->UseManualTime();
   return true;
 }();
 
