@@ -17,6 +17,8 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1
 // Particles up to this many pixels come from turned rasters.
 constexpr float kLargestTurnedParticle = 96.f;
 constexpr SDL_Color kBars{0x26, 0x32, 0x38, 0xFF};
+// See-through rectangles of at least this many pixels are copied from a strip.
+constexpr float kLargestBlendedFill = 128.f * 128.f;
 
 }  // namespace
 
@@ -38,6 +40,7 @@ Renderer::Renderer(SDL_Renderer* renderer, const std::filesystem::path& assetsFo
 
 Renderer::~Renderer() {
   for (auto& [key, e] : paint_) SDL_DestroyTexture(e.texture);
+  if (strip_) SDL_DestroyTexture(strip_);
   if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -202,6 +205,12 @@ void Renderer::DrawTextured(const SpriteCache::Raster& raster, const DrawItem& d
     if (texture == white_) u0 = 0, u1 = 1;
   }
   const bool turned = std::fmod(d.angle, 360.f) != 0.f;
+  if (texture == white_ && !turned && d.color.a < 1 && (x1 - x0) * h >= kLargestBlendedFill) {
+    // A large see-through rectangle (a dialog's dimming) is copied from
+    // a strip of its colour, which blends at a fraction of a filled one's cost.
+    DrawTranslucentRect(d.color, c.x + x0, c.y - h / 2, x1 - x0, h);
+    return;
+  }
   if (texture == white_ && !turned) {
     // Plain rectangles need no texture at all.
     const SDL_FRect r{c.x + x0, c.y - h / 2, x1 - x0, h};
@@ -260,6 +269,36 @@ void Renderer::DrawTextured(const SpriteCache::Raster& raster, const DrawItem& d
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   SetTextureTint(texture, {});
   SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6);
+}
+
+void Renderer::DrawTranslucentRect(engine::Color color, float x, float y, float w, float h) {
+  // The pixels the renderer's own fill covers: its corner and size cut to
+  // whole pixels.
+  const int left = static_cast<int>(x), top = static_cast<int>(y);
+  const int width = std::max(static_cast<int>(w), 1), height = std::max(static_cast<int>(h), 1);
+  // The colour in the pixels and the alpha as the whole strip's: the
+  // renderer blends a picture without an alpha channel at one alpha fastest.
+  const Uint32 rgba = Uint32{Byte(color.r)} << 16 | Uint32{Byte(color.g)} << 8 | Uint32{Byte(color.b)};
+  if (!strip_ || stripWidth_ < width) {
+    if (strip_) SDL_DestroyTexture(strip_);
+    strip_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, kStripRows);
+    if (!strip_) return;
+    SDL_SetTextureBlendMode(strip_, SDL_BLENDMODE_BLEND);
+    stripWidth_ = width;
+    stripColor_ = ~rgba;
+  }
+  if (stripColor_ != rgba) {
+    std::vector<Uint32> pixels(static_cast<size_t>(stripWidth_) * kStripRows, rgba);
+    SDL_UpdateTexture(strip_, nullptr, pixels.data(), stripWidth_ * 4);
+    stripColor_ = rgba;
+  }
+  SDL_SetTextureColorMod(strip_, 255, 255, 255);
+  SDL_SetTextureAlphaMod(strip_, Byte(color.a));
+  for (int row = 0; row < height; row += kStripRows) {
+    const SDL_Rect src{0, 0, width, std::min(kStripRows, height - row)};
+    const SDL_Rect dst{left, top + row, src.w, src.h};
+    SDL_RenderCopy(renderer_, strip_, &src, &dst);
+  }
 }
 
 void Renderer::DrawRadial(SDL_Texture* texture, const DrawItem& d, Vec2 origin, Vec2 size) {

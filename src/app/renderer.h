@@ -61,6 +61,7 @@ class Renderer {
   // The raster unscaled and unturned, its centre at `center`.
   void CopyCentred(const SpriteCache::Raster& raster, engine::Vec2 center, engine::Color color);
   void SetBlend(const SpriteCache::Raster& raster, engine::Color color);
+  void DrawTranslucentRect(engine::Color color, float x, float y, float w, float h);
   void DrawRadial(SDL_Texture* texture, const DrawItem& d, engine::Vec2 origin, engine::Vec2 size);
   void DrawText(const DrawItem& d, engine::Vec2 origin);
   void DrawPaint(const engine::PaintSurface& surface, const DrawItem& d, engine::Vec2 origin);
@@ -83,6 +84,11 @@ class Renderer {
   // Keyed by the surface's handle slot and generation, so a new surface in a
   // reused slot never shows the old one's pixels.
   std::map<std::pair<uint32_t, uint32_t>, PaintEntry> paint_;
+  // Rows of one see-through colour, copied down a large see-through rectangle.
+  static constexpr int kStripRows = 64;
+  SDL_Texture* strip_ = nullptr;
+  int stripWidth_ = 0;
+  Uint32 stripColor_ = 0;
   std::vector<uint32_t> scaled_;  // a paint surface re-scaled to its drawn size
   std::vector<int> columns_;
   uint64_t frame_ = 0;

@@ -91,6 +91,21 @@ TEST_F(AppRenderer, AlphaBlendsAndHiddenObjectsAreNotDrawn) {
   EXPECT_TRUE(IsBar(At(300, 100)));
 }
 
+// A dialog's dimming over the whole screen blends as a small see-through
+// rectangle does, over exactly the pixels a fill would cover.
+TEST_F(AppRenderer, ALargeSeeThroughRectangleBlendsLikeASmallOne) {
+  Rect({-7, 0}, {2, 2}, Color::Hex(0x2040FF, 0.35f));
+  Rect({3.5f, 0}, {11.1f, 9.1f}, Color::Hex(0x2040FF, 0.35f));  // 222 x 182 pixels from (159, 9)
+  Draw();
+  const Rgb small = At(60, 100), large = At(300, 100);
+  EXPECT_NEAR(large.r, small.r, 1);
+  EXPECT_NEAR(large.g, small.g, 1);
+  EXPECT_NEAR(large.b, small.b, 1);
+  for (const auto& [x, y, inside] : {std::tuple{159, 9, true}, {380, 190, true}, {158, 100, false},
+                                     {381, 100, false}, {300, 8, false}, {300, 191, false}})
+    EXPECT_EQ(!IsBar(At(x, y)), inside) << x << "," << y;
+}
+
 TEST_F(AppRenderer, RotationTurnsCounterClockwiseAsTheWorldDoes) {
   // A bar 8 x 1 units turned 90 degrees stands upright.
   engine::GameObject* o = Rect({0, 0}, {8, 1}, Color::Hex(0xFF0000));
