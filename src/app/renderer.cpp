@@ -67,6 +67,14 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   DrawItems(items_, viewport.gameOrigin);
   SDL_RenderSetClipRect(renderer_, nullptr);
   DropUnusedPaint();
+  // A scene left behind keeps none of its rasters once the next one has
+  // drawn its first frame: only what that frame drew stays.
+  const engine::Scene* scene = engine.currentScene();
+  if (scene != scene_ || (scene && scene->name() != sceneName_)) {
+    if (scene_) sprites_.KeepOnlyThisFrame();
+    scene_ = scene;
+    sceneName_ = scene ? scene->name() : std::string();
+  }
 }
 
 bool Renderer::CoversGameArea(const DrawItem& d) const {

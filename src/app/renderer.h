@@ -92,6 +92,8 @@ class Renderer {
   std::vector<uint32_t> scaled_;  // a paint surface re-scaled to its drawn size
   std::vector<int> columns_;
   uint64_t frame_ = 0;
+  const engine::Scene* scene_ = nullptr;  // drawn last; compared, never read
+  std::string sceneName_;
   bool oneFrameAtATime_ = false;
   std::unordered_map<std::string_view, size_t> lastUse_;  // item index of each picture's last draw
 };

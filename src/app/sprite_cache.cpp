@@ -227,8 +227,23 @@ bool SpriteCache::IsOpaque(const std::string& file) const {
 }
 
 size_t SpriteCache::BudgetFor(int width, int height) {
-  constexpr size_t kScreens = 3;
-  return kScreens * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)) * 4;
+  const size_t screen = static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)) * 4;
+  // A background of 1.3 screens and the scene's pictures, half a screen;
+  // never less than a small phone's.
+  return std::max(screen * 18 / 10, size_t{4} << 20);
+}
+
+void SpriteCache::KeepOnlyThisFrame() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.lastFrame == frame_) {
+      ++it;
+      continue;
+    }
+    bytes_ -= it->second.bytes;
+    SDL_DestroyTexture(it->second.texture);
+    it = textures_.erase(it);
+  }
+  waiting_.clear();
 }
 
 void SpriteCache::SetBudget(size_t bytes) {

@@ -96,9 +96,9 @@ class SpriteCache {
   // stay even past it.
   void SetBudget(size_t bytes);
   size_t budget() const { return budget_; }
-  // A budget for a screen this many pixels: about three screens' worth, a
-  // background a little wider than the screen, a loading screen's over it
-  // and the scene's pictures.
+  // The budget in bytes for a screen this many pixels: a background a
+  // little wider than the screen and the scene's pictures, which are
+  // rasterised at the size they are drawn, so they grow with the screen.
   static size_t BudgetFor(int width, int height);
   // The picture's width / height; 1 when unknown.
   float Aspect(const std::string& file);
@@ -111,6 +111,8 @@ class SpriteCache {
   size_t rasterisations() const { return rasterisations_; }
   size_t size() const { return textures_.size(); }
   void Clear();
+  // Lets go of every raster not drawn since the last NextFrame().
+  void KeepOnlyThisFrame();
   // Lets go of every raster of `file` (its sizes, turns and baked tints).
   void Forget(const std::string& file);
 

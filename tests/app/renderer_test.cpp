@@ -314,6 +314,25 @@ TEST_F(AppRenderer, AScaledPaintSurfaceKeepsItsPixelsInPlace) {
   EXPECT_TRUE(IsRed(At(121, 139)));
 }
 
+// Once the next scene has drawn its first frame, the rasters of the one left
+// behind are gone, whatever room the budget had; what both draw stays.
+TEST_F(AppRenderer, ASceneLeftBehindKeepsNoRasters) {
+  engine.sceneTable().Add("Next", [](engine::Scene& scene) {
+    engine::GameObject* o = scene.CreateObject("Only");
+    o->size = {4, 4};
+    o->AddComponent<engine::Image>("btn_play.svg");
+  });
+  Rect({-5, 0}, {4, 4}, {}, "btn_home.svg");
+  Rect({5, 0}, {4, 4}, {}, "btn_play.svg");
+  Draw();
+  EXPECT_EQ(renderer->sprites().size(), 2u);
+  engine.LoadSceneNow("Next");
+  Draw();
+  EXPECT_EQ(renderer->sprites().size(), 1u);
+  EXPECT_EQ(renderer->sprites().bytes(), 80u * 80u * 4u);
+  EXPECT_EQ(renderer->sprites().rasterisations(), 2u);
+}
+
 TEST(AppSpriteCache, BudgetDropsTheLeastRecentlyUsedButNeverWhatIsOnScreen) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
