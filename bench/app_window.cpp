@@ -113,9 +113,15 @@ void BM_WindowPeakMemory(benchmark::State& state) {
   state.counters["game_MB"] = game.maxRssMB;
   state.counters["over_MB"] = game.maxRssMB - bare.maxRssMB;
 }
-BENCHMARK(BM_WindowPeakMemory)->Args({1280, 720})->Args({1920, 1080})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowPeakMemory)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({2732, 2048})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
-// Start, one frame on screen, and out; the bare window is the anchor.
+// Start, the first frame presented (`--for 0` shows one), and out; the bare
+// window, which presents one cleared frame, is the anchor.
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
   if (!HasDisplay(state)) return;
   std::vector<double> bare, game;

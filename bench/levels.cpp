@@ -4,6 +4,9 @@
 // played per wall second.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,6 +72,62 @@ void BM_ThreeLevels(benchmark::State& state) {
   state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ThreeLevels)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// Resident memory now, from the kernel's count of this process's pages.
+double ResidentMB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// Memory of headless play in one process: the three levels from a fresh
+// install, then again and again to 51 levels, each level with its own
+// recorder that keeps what its expects look for, as a script run does.
+// peak_MB is the process's high-water mark, so run it alone:
+// --benchmark_filter=LevelsMemory.
+void BM_LevelsMemory(benchmark::State& state) {
+  engine::Log::SetEchoToStderr(false);
+  const std::vector<app::ScriptCommand> scripts[] = {LevelScript(1), LevelScript(2), LevelScript(3)};
+  double afterThree = 0, afterAll = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    for (int round = 0; round < 17; ++round) {
+      game::GameManager::ResetForTests();
+      app::Options options;
+      options.headless = true;
+      engine::MemoryPreferenceStore prefs;
+      engine::Engine engine(scenes::MakeSceneTable(), 1);
+      engine.System<engine::AudioSystem>().clips().SetSoundsFolder(AC_SOURCE_DIR "/assets/sounds");
+      app::AppHooks hooks = app::DefaultHooks();
+      app::AppContext context{engine, prefs, options, {}, AC_SOURCE_DIR "/assets", true};
+      hooks.onStart(context);
+      engine.System<engine::PointerInput>().SetScreenSize(1280, 720);
+      hooks.onScreenSize({1280, 720});
+      for (const auto& commands : scripts) {
+        app::LogRecorder recorder(app::ScriptRunner::TextsLookedFor(commands));
+        app::ScriptRunner runner(engine, commands, {.prefs = &prefs, .setters = hooks.setters, .report = [](const std::string&) {}, .log = &recorder});
+        engine.LoadSceneNow("MainMenu");
+        const double start = engine.Now();
+        while (!runner.finished() && engine.Now() - start < 900) {
+          runner.Update(kFrame);
+          engine.Tick(kFrame);
+        }
+        ok = ok && runner.finished() && runner.exitCode() == 0;
+      }
+      hooks.onStop(context);
+      if (round == 0) afterThree = ResidentMB();
+    }
+    afterAll = ResidentMB();
+  }
+  if (!ok) state.SkipWithError("a level script did not finish cleanly");
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["rss_after_3_MB"] = afterThree;
+  state.counters["rss_after_51_MB"] = afterAll;
+  state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
+}
+BENCHMARK(BM_LevelsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

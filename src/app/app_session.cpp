@@ -159,7 +159,7 @@ int AppSession::Open() {
   std::string error;
   // Opened first, so the whole run is in them; a script's expect-event reads
   // the recorder, which only a script run keeps.
-  if (script_) runLog_.emplace();
+  if (script_) runLog_.emplace(ScriptRunner::TextsLookedFor(script_->commands));
   if (!options_.logFile.empty() && !logFile_.Open(options_.logFile, &error)) {
     Print(error);
     return 1;

@@ -28,12 +28,14 @@ FrameResult StepFrame(AppSession& session, float dt, FrameDraw draw) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return {false, 1};
   }
-  if (options.forSeconds && t + kTimeSlack >= *options.forSeconds) return {false};
   Display& display = session.display();
   if (draw == FrameDraw::Draw && display.window()) {
     display.renderer().Draw(engine, session.viewport());
     display.Present();
   }
+  // The frame that reaches --for is shown before the run ends, so `--for 0`
+  // puts one frame on the screen.
+  if (options.forSeconds && t + kTimeSlack >= *options.forSeconds) return {false};
   return {};
 }
 

@@ -45,4 +45,12 @@ void JsonLogFile::Write(const std::string& line) {
   std::fflush(file_);
 }
 
+void LogRecorder::Keep(std::string line) {
+  ++count_;
+  bool keep = !watching_;
+  for (size_t i = 0; !keep && i < lookedFor_.size(); ++i) keep = line.find(lookedFor_[i]) != std::string::npos;
+  if (keep) lines.push_back(line);
+  last_ = std::move(line);
+}
+
 }  // namespace app

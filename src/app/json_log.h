@@ -37,20 +37,37 @@ class JsonLogFile : public engine::LogSink {
   std::FILE* file_ = nullptr;
 };
 
-// Keeps every line and event of the run as text (events as their JSON line),
+// Keeps the lines and events of the run as text (events as their JSON line),
 // listening from construction to destruction: what a script's expect-event
-// searches.
+// searches. Told which texts the script looks for, it keeps only the lines
+// that hold one of them, so a long run's memory stays flat; otherwise every
+// line.
 class LogRecorder : public engine::LogSink {
  public:
   LogRecorder() { engine::Log::AddSink(this); }
+  explicit LogRecorder(std::vector<std::string> lookedFor) : lookedFor_(std::move(lookedFor)), watching_(true) {
+    engine::Log::AddSink(this);
+  }
   ~LogRecorder() override { engine::Log::RemoveSink(this); }
   LogRecorder(const LogRecorder&) = delete;
   LogRecorder& operator=(const LogRecorder&) = delete;
 
-  void OnLine(std::string_view text, double) override { lines.emplace_back(text); }
-  void OnEvent(const nlohmann::json& event) override { lines.push_back(JsonLineOfEvent(event)); }
+  void OnLine(std::string_view text, double) override { Keep(std::string(text)); }
+  void OnEvent(const nlohmann::json& event) override { Keep(JsonLineOfEvent(event)); }
+
+  // Every line heard, kept or not, and the last of them.
+  size_t count() const { return count_; }
+  const std::string& last() const { return last_; }
 
   std::vector<std::string> lines;
+
+ private:
+  void Keep(std::string line);
+
+  std::vector<std::string> lookedFor_;
+  bool watching_ = false;
+  size_t count_ = 0;
+  std::string last_;
 };
 
 }  // namespace app

@@ -31,7 +31,7 @@ std::vector<engine::Scene*> Scenes(engine::Engine& e) {
 
 ScriptRunner::ScriptRunner(engine::Engine& engine, std::vector<ScriptCommand> commands, ScriptHooks hooks)
     : engine_(engine), commands_(std::move(commands)), hooks_(std::move(hooks)) {
-  if (!hooks_.log) ownLog_ = std::make_unique<LogRecorder>();
+  if (!hooks_.log) ownLog_ = std::make_unique<LogRecorder>(TextsLookedFor(commands_));
   log_ = hooks_.log ? hooks_.log : ownLog_.get();
 }
 
@@ -322,11 +322,11 @@ bool ScriptRunner::Start(const ScriptCommand& c) {
       return true;
     }
     case ScriptOp::ExpectEvent: {
-      const auto& text = log_->lines;
-      for (const std::string& t : text)
+      for (const std::string& t : log_->lines)
         if (t.find(c.name) != std::string::npos) return true;
-      std::string last = text.empty() ? "nothing was logged" : "the last of " + std::to_string(text.size()) +
-                                                                   " log lines: " + Shortened(text.back(), 160);
+      std::string last = log_->count() == 0 ? "nothing was logged"
+                                            : "the last of " + std::to_string(log_->count()) +
+                                                  " log lines: " + Shortened(log_->last(), 160);
       Fail(c, "no log line contains it; " + last);
       return true;
     }
@@ -411,6 +411,13 @@ bool ScriptRunner::Advance(float dt) {
     }
   }
   return false;
+}
+
+std::vector<std::string> ScriptRunner::TextsLookedFor(const std::vector<ScriptCommand>& commands) {
+  std::vector<std::string> texts;
+  for (const ScriptCommand& c : commands)
+    if (c.op == ScriptOp::ExpectEvent) texts.push_back(c.name);
+  return texts;
 }
 
 }  // namespace app

@@ -76,8 +76,12 @@ class ScriptRunner {
   const std::vector<std::string>& failures() const { return failures_; }
   const std::string& error() const { return error_; }
 
-  // Every log line and event of the run so far, as text (what expect-event reads).
+  // The log lines and events of the run so far that expect-event may look
+  // for, as text.
   const std::vector<std::string>& logText() const { return log_->lines; }
+  // The texts the script's expect-event lines look for: all a recorder for
+  // it needs to keep.
+  static std::vector<std::string> TextsLookedFor(const std::vector<ScriptCommand>& commands);
 
  private:
   // A line that takes frames: a wait, or a finger doing something.

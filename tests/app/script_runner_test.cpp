@@ -153,6 +153,24 @@ TEST_F(AppScriptRunner, FailedExpectsSayWhatTheySawAndTheRunGoesOn) {
   EXPECT_EQ(prefs.GetInt("demoPlays", 0), 1);  // the tap after them still ran
 }
 
+// A long run keeps only the log lines the script's expects look for, and an
+// expect that finds none still says how many lines there were and the last.
+TEST_F(AppScriptRunner, TheRunKeepsOnlyTheLogLinesItsExpectsLookFor) {
+  hooks.prefs = &prefs;
+  hooks.report = [this](const std::string& m) { reports.push_back(m); };
+  const auto script = app::ParseScript("wait 0.1\nexpect-event needle 7\nexpect-event nowhere\n");
+  runner = std::make_unique<app::ScriptRunner>(engine, script.commands, hooks);
+  for (int i = 0; i < 1000; ++i) engine::Log::Line((i == 7 ? "needle " : "hay ") + std::to_string(i));
+  for (int f = 0; f < 20 && !runner->finished(); ++f) {
+    runner->Update(kFrame);
+    engine.Tick(kFrame);
+  }
+  ASSERT_TRUE(runner->finished());
+  EXPECT_EQ(runner->logText(), std::vector<std::string>{"needle 7"});
+  ASSERT_EQ(runner->failures().size(), 1u);
+  EXPECT_NE(runner->failures()[0].find("the last of 1000 log lines: hay 999"), std::string::npos) << runner->failures()[0];
+}
+
 TEST_F(AppScriptRunner, RunTimeErrorsStopWithTheLine) {
   engine::GameObject* hidden = Find("Canvas/Counter");
   const std::pair<std::string, std::string> cases[] = {
