@@ -107,10 +107,14 @@ AppHooks DefaultHooks(platform::Spawner openLinks) {
   hooks.onScreenSize = [](engine::Vec2 size) {
     if (auto& owned = Installed()) owned->device.SetScreenSize(size);
   };
-  // Opens the pause panel in scenes that have one; elsewhere nothing happens.
-  // An ad or the consent form on screen keeps the key to itself.
+  // An ad on screen takes the key: it closes the ad once its close button
+  // shows (the consent form waits for its answer). Otherwise the game's own
+  // Back: it closes what is on top or opens the pause panel.
   hooks.onEscape = [](engine::Engine& engine) {
-    if (auto& owned = Installed(); owned && owned->adStandIns->screen()) return;
+    if (auto& owned = Installed(); owned && owned->adStandIns->screen()) {
+      owned->adStandIns->TapClose();
+      return;
+    }
     game::OnEscapePressed(engine);
   };
   auto gm = []() -> game::GameManager& { return game::GameManager::Instance(); };

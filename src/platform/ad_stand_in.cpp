@@ -118,7 +118,7 @@ class StandInDirectBanner : public DirectBanner {
 StandInAdRuntime::StandInAdRuntime(StandInAdSettings settings)
     : settings_(std::move(settings)), random_(settings_.seed) {
   settings_.rewardedSeconds = std::clamp(settings_.rewardedSeconds, 0.0, StandInAdSettings::kLongestRewarded);
-  settings_.closeDelaySeconds = std::max(0.0, settings_.closeDelaySeconds);
+  settings_.closeDelaySeconds = std::clamp(settings_.closeDelaySeconds, 0.0, StandInAdSettings::kLongestCloseDelay);
 }
 
 void StandInAdRuntime::After(double seconds, std::function<void()> fn) {
@@ -140,7 +140,7 @@ void StandInAdRuntime::Advance(double seconds) {
   if (!screen_) return;
   screen_->elapsed += std::max(0.0, seconds);
   if (screen_->kind == StandInScreen::Kind::Rewarded && !screen_->rewardEarned &&
-      screen_->elapsed >= screen_->closableAfter) {
+      screen_->elapsed >= screen_->rewardAfter) {
     screen_->rewardEarned = true;
     if (auto earned = std::move(callbacks_.earned)) earned();
   }
@@ -161,11 +161,8 @@ bool StandInAdRuntime::Present(StandInScreen screen, Callbacks callbacks) {
   if (screen_ || settings_.mode == StandInMode::Fail) return false;
   screen.elapsed = 0;
   screen.rewardEarned = false;
-  switch (screen.kind) {
-    case StandInScreen::Kind::Rewarded: screen.closableAfter = settings_.rewardedSeconds; break;
-    case StandInScreen::Kind::ConsentForm: screen.closableAfter = 0; break;
-    default: screen.closableAfter = settings_.closeDelaySeconds; break;
-  }
+  screen.closableAfter = screen.kind == StandInScreen::Kind::ConsentForm ? 0 : settings_.closeDelaySeconds;
+  screen.rewardAfter = screen.kind == StandInScreen::Kind::Rewarded ? settings_.rewardedSeconds : 0;
   screen_ = screen;
   callbacks_ = std::move(callbacks);
   if (listener_) listener_(true);

@@ -34,16 +34,18 @@ struct StandInAdSettings {
   // When not empty: load n fails when failurePattern[n % size] is true.
   std::vector<bool> failurePattern;
   double revenuePerImpression = 0.002;  // USD
-  // Until an interstitial's or app-open ad's close button shows.
+  // Until a full-screen ad's close button shows, the rewarded ones' too;
+  // never more than kLongestCloseDelay, so no ad holds a child longer.
   double closeDelaySeconds = 5.0;
-  // How long a rewarded ad plays before its reward and close button; never
-  // more than kLongestRewarded.
+  // How long a rewarded ad plays before its reward; never more than
+  // kLongestRewarded. Closed earlier, it gives nothing and says nothing.
   double rewardedSeconds = 15.0;
   // Whether the consent service says the user must answer its form.
   bool consentRequired = false;
   uint32_t seed = 1;
 
   static constexpr double kLongestRewarded = 30.0;
+  static constexpr double kLongestCloseDelay = 5.0;
 };
 
 // What is on screen while a full-screen stand-in shows.
@@ -53,6 +55,7 @@ struct StandInScreen {
   std::string network;  // "mediation" or "direct"
   double elapsed = 0;
   double closableAfter = 0;
+  double rewardAfter = 0;  // rewarded only
   bool rewardEarned = false;
 };
 

@@ -6,6 +6,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/ads/app_open_code.h"
 #include "game/ads/big_banner.h"
+#include "game/ads/rewarded_offer.h"
 #include "game/ads/stand_in_ad_panel.h"
 #include "game/ads/ump_manager.h"
 #include "game/ads/user_inactivity_checker.h"
@@ -41,13 +42,31 @@ void BuildIdleCountdown(GameObject* canvas, GameObject* adsObject) {
   badge->SetActive(false);
 }
 
+// Over the scenes, under the ads: the video sign, the cross and the tick.
+void BuildRewardedOffer(GameObject* canvas, GameObject* adsObject) {
+  auto* offer = adsObject->AddComponent<game::RewardedOffer>();
+  const engine::Ref<game::RewardedOffer> o(offer);
+  GameObject* panel = ScreenPanel(canvas, "RewardedOffer", "", engine::Color::Hex(0x263238, 0.6f));
+  Picture(panel, "Card", "dialog_panel.svg", {0, 0}, {900, 720}, true);
+  Picture(panel, "VideoSign", "watch_video.svg", {0, 80}, {340, 340});
+  PictureButton(panel, "OfferDeclineBtn", "btn_close.svg", {-220, -220}, 190, [o] {
+    if (game::RewardedOffer* me = o.Get()) me->OnClickDecline();
+  });
+  PictureButton(panel, "OfferWatchBtn", "btn_ok.svg", {220, -220}, 190, [o] {
+    if (game::RewardedOffer* me = o.Get()) me->OnClickWatch();
+  });
+  offer->panel = panel;
+  panel->SetActive(false);
+}
+
 void BuildStandInScreens(GameObject* canvas, GameObject* adsObject, std::shared_ptr<platform::StandInAdRuntime> rt) {
   auto* panel = adsObject->AddComponent<game::StandInAdPanel>();
   engine::Ref<game::StandInAdPanel> p(panel);
 
-  // The bottom banner strip: small, centred, clear of the corners.
+  // The bottom banner strip: small, centred, clear of the corners, marked.
   GameObject* strip = Picture(canvas, "AdBanner", "ad_standin_banner.svg", {}, {640, 100});
   strip->AddComponent<EdgeAnchor>(Vec2{0, -1}, Vec2{0, 56});
+  AdMark(strip, {-254, 0}, 60);
   strip->SetActive(false);
   panel->bannerStrip = strip;
 
@@ -55,6 +74,7 @@ void BuildStandInScreens(GameObject* canvas, GameObject* adsObject, std::shared_
   GameObject* screen = ScreenPanel(canvas, "AdScreen", "", engine::Color::Hex(0x263238, 0.92f));
   panel->interstitialArt = Picture(screen, "InterstitialArt", "ad_standin_interstitial.svg", {0, 0}, {1120, 840});
   panel->rewardedArt = Picture(screen, "RewardedArt", "ad_standin_rewarded.svg", {0, 0}, {1120, 840});
+  AdMark(screen, {}, 110)->AddComponent<EdgeAnchor>(Vec2{-1, 1}, Vec2{150, -110});
   GameObject* corner = screen->CreateChild("CloseCorner");
   corner->size = {180, 180};
   corner->AddComponent<EdgeAnchor>(Vec2{1, 1}, Vec2{-130, -120});
@@ -124,6 +144,7 @@ engine::GameObject* BuildAdLayer(engine::Engine& engine, std::shared_ptr<platfor
   // Above every scene's own canvases.
   GameObject* canvas = AddCanvas(scene, "AdsCanvas");
   BuildIdleCountdown(canvas, object);
+  BuildRewardedOffer(canvas, object);
   if (standIns) BuildStandInScreens(canvas, object, std::move(standIns));
   return object;
 }

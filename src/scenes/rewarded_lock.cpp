@@ -29,7 +29,7 @@ engine::GameObject* AddRewardedLock(engine::GameObject* parent, LockKind kind, c
   lock->GetComponent<engine::Image>()->preserveAspect = false;
   const engine::Ref<game::RewardedLock> behaviour(AddLockBehaviour(lock, kind));
   lock->AddComponent<engine::Button>()->AddListener([behaviour] {
-    if (game::RewardedLock* l = behaviour.Get()) l->WatchVideoAd();
+    if (game::RewardedLock* l = behaviour.Get()) l->OfferVideo();
   });
   lock->AddComponent<PressBounce>();
   // The video badge in the middle, the padlock on its corner; both at least

@@ -144,7 +144,7 @@ game::UiManager* BuildUiChrome(engine::Scene& scene, ChromeOptions options) {
     const engine::Ref<game::RewardedLock> behaviour(AddLockBehaviour(lock, kind));
     Pulse(PictureButton(lock, "WatchVideo", "watch_video.svg", {0, kDialogButtonY}, kDialogButtonSide + 30,
                         [behaviour] {
-                          if (game::RewardedLock* l = behaviour.Get()) l->WatchVideoAd();
+                          if (game::RewardedLock* l = behaviour.Get()) l->OfferVideo();
                         })
               ->gameObject());
     PictureButton(d, "CloseBtn", "btn_close.svg", kCloseCorner, kCloseSide, std::move(close));
@@ -251,6 +251,7 @@ game::UiManager* BuildUiChrome(engine::Scene& scene, ChromeOptions options) {
   // left, clear of the pause buttons and the loading bar.
   GameObject* banner = Picture(root, "BigBannerPlace", "banner_big_placeholder.svg", {}, {420, 350});
   banner->AddComponent<EdgeAnchor>(Vec2{-1, 0}, Vec2{250, 60});
+  AdMark(banner, {-138, 121}, 60);
   banner->SetActive(false);
   return ui;
 }

@@ -1,5 +1,6 @@
 #include "scenes/ui_parts.h"
 
+#include "engine/ui_text.h"
 #include "scenes/ui_layout.h"
 
 namespace scenes {
@@ -48,6 +49,14 @@ engine::GameObject* ScreenPanel(engine::GameObject* parent, const std::string& n
   o->AddComponent<engine::Image>(sprite, color);
   o->AddComponent<CoverScreen>(sprite.empty() ? 0.f : kBackgroundAspect);
   return o;
+}
+
+engine::GameObject* AdMark(engine::GameObject* parent, engine::Vec2 position, float height) {
+  engine::GameObject* tag = Picture(parent, "AdMark", "ad_mark.svg", position, {height * 12.f / 7.f, height});
+  engine::GameObject* word = tag->CreateChild("Word");
+  word->size = tag->size;
+  word->AddComponent<engine::Text>("Ad", height * 0.62f)->color = engine::Color::Hex(0x263238);
+  return tag;
 }
 
 }  // namespace scenes

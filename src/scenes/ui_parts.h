@@ -49,4 +49,8 @@ engine::Button* PictureButton(engine::GameObject* parent, const std::string& nam
 engine::GameObject* ScreenPanel(engine::GameObject* parent, const std::string& name, const std::string& sprite,
                                 engine::Color color = {});
 
+// The mark every stand-in ad carries: the word "Ad" on a yellow tag, `height`
+// canvas units high, a look no game button has.
+engine::GameObject* AdMark(engine::GameObject* parent, engine::Vec2 position, float height);
+
 }  // namespace scenes

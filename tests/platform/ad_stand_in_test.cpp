@@ -112,15 +112,51 @@ TEST(AdStandIn, ARewardedAdPaysItsRewardAtTheEndOnlyAndPlaysAtMostThirtySeconds)
   ad->Show([&] { ++earned; });
   rt->Advance(29.9);
   EXPECT_EQ(earned, 0);
-  EXPECT_FALSE(rt->CloseButtonShown());
   rt->Advance(0.2);
   EXPECT_EQ(earned, 1);
-  EXPECT_TRUE(rt->CloseButtonShown());
-  rt->Advance(5);
   rt->TapClose();
   EXPECT_EQ(earned, 1);
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(ad->CanShowAd());
+}
+
+// No ad holds a child longer than five seconds before its close button, a
+// config asking for more included; a video closed early gives nothing.
+TEST(AdStandIn, EveryFullScreenAdShowsItsCloseButtonWithinFiveSeconds) {
+  struct Case {
+    const char* name;
+    bool rewarded;
+    double closeDelay;
+    double closableAt;
+  };
+  const Case cases[] = {
+      {"Interstitial", false, 5, 5},      {"InterstitialAskingForTen", false, 10, 5},
+      {"Rewarded", true, 5, 5},           {"RewardedAskingForTen", true, 10, 5},
+      {"RewardedQuickClose", true, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandInAdSettings s = Settings(StandInMode::Fill);
+    s.closeDelaySeconds = c.closeDelay;
+    auto rt = std::make_shared<StandInAdRuntime>(s);
+    StandInDirectSdk sdk(rt);
+    std::shared_ptr<DirectAd> ad;
+    auto loaded = [&](std::shared_ptr<DirectAd> a, const AdError&) { ad = a; };
+    if (c.rewarded) sdk.LoadRewarded("u", loaded);
+    else sdk.LoadInterstitial("u", loaded);
+    rt->Advance(2);
+    ASSERT_TRUE(ad);
+    int earned = 0, closed = 0;
+    ad->onClosed = [&] { ++closed; };
+    ad->Show([&] { ++earned; });
+    rt->Advance(c.closableAt - 0.1);
+    EXPECT_FALSE(rt->CloseButtonShown());
+    rt->Advance(0.2);
+    ASSERT_TRUE(rt->CloseButtonShown());
+    rt->TapClose();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(earned, 0) << "closed before the end of the video: no reward";
+  }
 }
 
 TEST(AdStandIn, FailModeShowsNothingAndSaysSo) {

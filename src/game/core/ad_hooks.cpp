@@ -37,4 +37,21 @@ bool AdIsShowing() {
   return showing;
 }
 
+void OfferRewardedVideo(std::function<void()> watch) {
+  if (!watch) return;
+  const auto& hook = GameAdHooks().offerRewarded;
+  if (!hook) {
+    watch();
+    return;
+  }
+  Run([&] { hook(std::move(watch)); }, "Rewarded offer");
+}
+
+bool DeclineRewardedOffer() {
+  bool declined = false;
+  const auto& hook = GameAdHooks().declineOffer;
+  if (hook) Run([&] { declined = hook(); }, "Closing the rewarded offer");
+  return declined;
+}
+
 }  // namespace game

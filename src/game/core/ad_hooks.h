@@ -15,6 +15,11 @@ struct AdHooks {
   // True while an ad covers the screen (a full-screen interstitial, rewarded
   // or app-open ad); Esc leaves the game alone then.
   std::function<bool()> adShowing;
+  // The picture-only offer before a rewarded video: shows it, and runs the
+  // handed-in step once the child confirms. declineOffer closes an open one
+  // (Esc) and says whether there was one.
+  std::function<void(std::function<void()>)> offerRewarded;
+  std::function<bool()> declineOffer;
 };
 
 AdHooks& GameAdHooks();
@@ -25,5 +30,10 @@ void ShowBigBanner();
 void HideBigBanner();
 // False when no hook is installed or it throws.
 bool AdIsShowing();
+// Offers the video before `watch` runs; without an offer to show (no ad
+// layer), `watch` runs at once.
+void OfferRewardedVideo(std::function<void()> watch);
+// Closes an open offer as its cross does; false when none was open.
+bool DeclineRewardedOffer();
 
 }  // namespace game

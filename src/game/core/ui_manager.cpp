@@ -313,12 +313,15 @@ bool UiManager::isLoading() const {
 }
 
 void OnEscapePressed(engine::Engine& engine) {
+  if (AdIsShowing()) return;
+  // The video offer sits over the scene: Back declines it as its cross does.
+  if (DeclineRewardedOffer()) return;
   UiManager* ui = UiManager::instance.Get();
   if (!ui) ui = engine.FindObjectOfType<UiManager>();
   if (!ui) return;
-  // The pause panel under a loading screen or an ad would hold the game with
-  // nothing to tap; those end by themselves.
-  if (ui->isLoading() || AdIsShowing()) return;
+  // The pause panel under a loading screen would hold the game with nothing
+  // to tap; it ends by itself.
+  if (ui->isLoading()) return;
   // Back closes what is on top: the grown-up check, then the pause panel.
   if (ParentalGate* gate = ui->parentalGate.Get(); gate && gate->isAsking()) {
     gate->Cancel();

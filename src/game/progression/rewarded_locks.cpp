@@ -11,6 +11,7 @@
 #include "game/ads/admob.h"
 #include "game/ads/ads_manager.h"
 #include "game/analytics/ga_aanalytics.h"
+#include "game/core/ad_hooks.h"
 #include "game/core/game_manager.h"
 #include "game/core/operations.h"
 
@@ -95,10 +96,22 @@ void RewardedLock::WatchVideoAd() {
   if (AdsManager* manager = AdsManager::instance.Get()) manager->ShowRewardedAd(std::move(reward));
 }
 
+void RewardedLock::OfferVideo() {
+  if (ReadStoredKey(Key()) == 1) {
+    WatchVideoAd();
+    return;
+  }
+  const engine::Ref<RewardedLock> self(this);
+  OfferRewardedVideo([self] {
+    if (RewardedLock* lock = self.Get()) lock->WatchVideoAd();
+  });
+}
+
 void RewardedLock::VideoWatches() { Unlock(engine::Ref<RewardedLock>(this), FixedKey(), EventName(), ContinuesScene(), &engine()); }
 
 void RewardedLock::DescribeFields(engine::Fields& f) {
   f.AddOperation("WatchVideoAd", [this] { WatchVideoAd(); });
+  f.AddOperation("OfferVideo", [this] { OfferVideo(); });
   f.AddOperation("VideoWatches", [this] { VideoWatches(); });
 }
 

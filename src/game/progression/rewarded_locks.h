@@ -20,6 +20,9 @@ class RewardedLock : public engine::Component {
  public:
   // The watch-video button.
   void WatchVideoAd();
+  // What a tap on the lock does: the picture-only offer first, and
+  // WatchVideoAd once the child confirms it. A lock already paid for opens.
+  void OfferVideo();
   // The unlock step, run by the reward.
   void VideoWatches();
   // Removes the lock when its key is exactly 1.

@@ -7,6 +7,8 @@
 #include "engine/fields.h"
 #include "engine/ui_button.h"
 #include "game/ads/ad_layer_fixture.h"
+#include "game/ads/rewarded_offer.h"
+#include "game/core/ui_manager.h"
 #include "game/progression/rewarded_locks.h"
 #include "scenes/rewarded_lock.h"
 
@@ -59,7 +61,17 @@ class LockTest : public AdLayerTest, public ::testing::WithParamInterface<LockCa
     Frames(1);
     return lock.Get();
   }
+  // A tap on the lock, then the tick of the offer it brings up.
   void TapLock() {
+    TapLockOnly();
+    game::RewardedOffer* offer = game::RewardedOffer::instance.Get();
+    ASSERT_TRUE(offer && offer->isOffering()) << "the offer comes first";
+    EXPECT_TRUE(offer->panel->activeInHierarchy());
+    EXPECT_EQ(mediation().Count("ShowRewarded") + direct().Count("Show"), 0) << "nothing plays before the tick";
+    offer->OnClickWatch();
+    EXPECT_FALSE(offer->panel->activeInHierarchy());
+  }
+  void TapLockOnly() {
     auto* button = lock->GetComponent<engine::Button>();
     ASSERT_TRUE(button);
     for (auto& listener : button->onClick) listener();
@@ -92,6 +104,39 @@ TEST_P(LockTest, FromTapToStoredKeyEventAndRemoval) {
   if (c.continues) {
     EXPECT_EQ(controller->loads, 1) << "the offer's scene goes on";
   }
+}
+
+TEST_P(LockTest, TheCrossOrBackDeclinesTheOfferAndNoVideoPlays) {
+  const LockCase& c = GetParam();
+  Start();
+  NetworksUp();
+  MakeLock(c);
+  mediation().rewardedReady = true;
+  game::RewardedOffer* offer = game::RewardedOffer::instance.Get();
+  ASSERT_TRUE(offer);
+  TapLockOnly();
+  offer->OnClickDecline();
+  EXPECT_FALSE(offer->isOffering());
+  TapLockOnly();
+  game::OnEscapePressed(engine);
+  EXPECT_FALSE(offer->isOffering()) << "Back declines as the cross does";
+  EXPECT_FALSE(offer->panel->activeInHierarchy());
+  EXPECT_EQ(mediation().Count("ShowRewarded"), 0);
+  EXPECT_EQ(Pref(c.key), 0);
+  EXPECT_TRUE(lock);
+}
+
+TEST_P(LockTest, AVideoClosedBeforeItsEndGivesNothing) {
+  const LockCase& c = GetParam();
+  Start();
+  NetworksUp();
+  MakeLock(c);
+  mediation().rewardedReady = true;
+  TapLock();
+  mediation().CloseRewarded(/*earned=*/false);
+  EXPECT_EQ(Pref(c.key), 0);
+  EXPECT_TRUE(Designs().empty());
+  EXPECT_TRUE(lock) << "still locked, and nothing said";
 }
 
 TEST_P(LockTest, AStoredOneRemovesItAtStartAndAnyOtherValueKeepsIt) {
