@@ -260,7 +260,8 @@ GameObject* BuildDrivePedals(GameObject* canvasRoot, game::AccidentController* c
   GameObject* pedals = Place(canvasRoot, "DriveBtns", {});
   engine::Ref<game::AccidentController> to(controller);
   // Both at the right, away from the ambulance: forward at the edge, reverse
-  // lower and further in, like the pedals of a car; clear of the wrist corner.
+  // lower and further in, like the pedals of a car; clear of the wrist corner,
+  // and both below the patient's mat, which scrolls past them while driving.
   auto pedal = [&](const std::string& name, const std::string& sprite, Vec2 fromCorner,
                    void (game::AccidentController::*down)(), void (game::AccidentController::*up)()) {
     GameObject* o = Picture(pedals, name, sprite, {}, {240, 240}, true);
@@ -277,7 +278,7 @@ GameObject* BuildDrivePedals(GameObject* canvasRoot, game::AccidentController* c
   };
   pedal("ReverseBtn", "road_btn_reverse.svg", {-560, 190}, &game::AccidentController::OnRevDownAmbBtn,
         &game::AccidentController::OnRevUpAmbBtn);
-  pedal("ForwardBtn", "road_btn_forward.svg", {-250, 350}, &game::AccidentController::OnPointerDownAmbBtn,
+  pedal("ForwardBtn", "road_btn_forward.svg", {-250, 275}, &game::AccidentController::OnPointerDownAmbBtn,
         &game::AccidentController::OnPointerUpAmbBtn);
   pedals->SetActive(false);
   controller->driveBtns = pedals;

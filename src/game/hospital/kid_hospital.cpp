@@ -130,10 +130,11 @@ void KidHospital::XrayCompleted() {
   IntroduceBandage();
 }
 
-// The last two steps end quietly: the bandage leads straight to the medicine,
-// and the medicine to the big celebration.
+// The bandage cheers as every step before it; the medicine leads straight on
+// to the big celebration.
 void KidHospital::BandageCompleted() {
   Report("BandageCompleted");
+  Cheer();
   HideHolderOf(bandage.Get());
   IntroduceMedicine();
 }

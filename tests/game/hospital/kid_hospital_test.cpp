@@ -133,7 +133,7 @@ void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.operation; }
 
 class KidHospitalCompletion : public Rig, public ::testing::WithParamInterface<CompletionCase> {};
 
-TEST_P(KidHospitalCompletion, TheFirstStepsCelebrateTheLastTwoGoQuietly) {
+TEST_P(KidHospitalCompletion, EveryStepCheersButTheMedicineThatLeadsToTheBigCelebration) {
   const CompletionCase& c = GetParam();
   GameObject* h = canvasObject->CreateChild("Holder");
   room->*c.tool = h->CreateChild("Tool");
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, KidHospitalCompletion,
                                            CompletionCase{"TweezerCompleted", &game::KidHospital::tweezer, true},
                                            CompletionCase{"CottonBudCompleted", &game::KidHospital::cottonBud, true},
                                            CompletionCase{"CreamCompleted", &game::KidHospital::Cream, true},
-                                           CompletionCase{"BandageCompleted", &game::KidHospital::bandage, false},
+                                           CompletionCase{"BandageCompleted", &game::KidHospital::bandage, true},
                                            CompletionCase{"MedicineCompleted", &game::KidHospital::medicine, false}),
                          [](const auto& info) { return std::string(info.param.operation); });
 
