@@ -12,6 +12,7 @@
 #include "game/ads/user_inactivity_checker.h"
 #include "game/core/services.h"
 #include "scenes/canvas.h"
+#include "scenes/ui_chrome.h"
 #include "scenes/ui_layout.h"
 #include "scenes/ui_parts.h"
 
@@ -104,6 +105,7 @@ void BuildStandInScreens(GameObject* canvas, GameObject* adsObject, std::shared_
   Label(refuse->gameObject(), "Caption", "Do not agree", {0, -130}, {300, 60}, 40.f, ink);
   panel->consentDialog = consent;
   consent->SetActive(false);
+  panel->consentGate = BuildParentalGatePanel(canvas);
 
   panel->Attach(std::move(rt));
 }

@@ -78,7 +78,8 @@ constexpr float kFaceSide = 403;
 // Where the treatments happen.
 constexpr Vec2 kLeftUpperArm{-200, -250};   // the injection
 constexpr Vec2 kRightUpperArm{200, -250};   // the blood-pressure cuff
-constexpr Vec2 kShardAt[2] = {{-157, -386}, {157, -386}};  // one in each forearm, on the blanket
+// One in each forearm, on the blanket, clear of the bottom banner.
+constexpr Vec2 kShardAt[2] = {{-157, -362}, {157, -362}};
 constexpr Vec2 kNoseAndMouth{-29, 2};
 constexpr Vec2 kChest{0, -232};
 constexpr Vec2 kRightCheek{72, 8};          // the scratch

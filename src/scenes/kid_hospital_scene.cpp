@@ -42,6 +42,9 @@ using namespace hospital_parts;
 // Layout in canvas units, from the middle of the 1920 x 1080 reference
 // screen, y up. Everything the child must reach keeps inside +-900 x +-530,
 // which every screen shape shows.
+// The kid, the bed and every place on the kid sit this much higher than the
+// bed's own place, so the hurt shin stays clear of the bottom banner.
+constexpr Vec2 kLift{0, 90};
 constexpr Vec2 kBedAt{0, -225};
 constexpr Vec2 kBedSize{1080, 630};  // bed.svg is 1200 x 700
 // kid_body.svg is drawn in canvas units: 600 x 700, its top left at
@@ -99,7 +102,7 @@ Tool* MakeTool(GameObject* holder, const std::string& name, const std::string& s
 // --- The patient and the targets on the kid -----------------------------------------
 
 void BuildPatient(GameObject* canvasRoot, game::KidHospital* room) {
-  GameObject* patient = Place(canvasRoot, "Patient", {});
+  GameObject* patient = Place(canvasRoot, "Patient", kLift);
   Picture(patient, "Bed", "bed.svg", kBedAt, kBedSize);
   Picture(patient, "Body", "kid_body.svg", kBodyAt, kBodySize);
   room->faceExpression = Picture(patient, "Face", "kid_face_sad.svg", kFaceAt, {kFaceSide, kFaceSide});
@@ -110,10 +113,10 @@ void BuildPatient(GameObject* canvasRoot, game::KidHospital* room) {
 
 void BuildTargets(GameObject* canvasRoot, game::KidHospital* room) {
   // Targets are drawn over the kid; their rings over everything on the kid.
-  GameObject* targets = Place(canvasRoot, "Targets", {});
+  GameObject* targets = Place(canvasRoot, "Targets", kLift);
   GameObject* wounds = Place(targets, "Cuts", {});
   GameObject* shards = Place(targets, "Shards", {});
-  GameObject* indicators = Place(canvasRoot, "PointIndicators", {});
+  GameObject* indicators = Place(canvasRoot, "PointIndicators", kLift);
 
   // The glass shards stick out of the cuts; once both are out, the cuts wait
   // for the cotton bud. Both shards share one name and both cuts one tag.

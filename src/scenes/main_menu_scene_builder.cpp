@@ -47,7 +47,7 @@ void BuildMainMenu(engine::Scene& scene) {
   logo->AddComponent<engine::HintAnimation>(engine::HintKind::Wiggle)->amount = 2.f;
 
   engine::Ref<game::MainMenu> menu = scene.CreateObject("MainMenu")->AddComponent<game::MainMenu>();
-  engine::Button* play = PictureButton(canvas, "PlayBtn", "btn_play.svg", {0, -280}, 320, [menu] {
+  engine::Button* play = PictureButton(canvas, "PlayBtn", "btn_play.svg", {0, -250}, 300, [menu] {
     if (menu) menu->OnClickPlayBtn();
   });
   play->gameObject()->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);

@@ -72,6 +72,44 @@ void Pulse(GameObject* o) { o->AddComponent<engine::HintAnimation>(engine::HintK
 
 }  // namespace
 
+game::ParentalGate* BuildParentalGatePanel(GameObject* root) {
+  GameObject* gatePanel = ScreenPanel(root, "ParentalGate", "", engine::Color::Hex(0x263238, 0.75f));
+  auto* gate = gatePanel->AddComponent<game::ParentalGate>();
+  const engine::Ref<game::ParentalGate> gateRef(gate);
+  constexpr Vec2 kGateCard{1200, 900};
+  Picture(gatePanel, "Card", "dialog_panel.svg", {0, 0}, kGateCard, true);
+  // The padlock sits on the card's badge: a locked card, for grown-ups.
+  Picture(gatePanel, "Lock", "lock_badge.svg", {0, 390}, {150, 150});
+  auto label = [&](const std::string& name, const std::string& text, float y, float fontSize) {
+    GameObject* o = gatePanel->CreateChild(name);
+    o->SetAnchoredPosition({0, y});
+    o->size = {1120, fontSize * 1.4f};
+    auto* t = o->AddComponent<engine::Text>(text, fontSize);
+    t->color = engine::Color::Hex(0x263238);
+    return t;
+  };
+  label("Heading", "For grown-ups", 255, 46);
+  // Four digits in words fit on one line.
+  gate->instruction = label("Instruction", "", 180, 50);
+  constexpr float kKeySide = 150.f, kKeyPitch = 170.f;
+  for (int digit = 1; digit <= 9; ++digit) {
+    const int row = (digit - 1) / 3, column = (digit - 1) % 3;
+    engine::Button* key = PictureButton(gatePanel, "Key_" + std::to_string(digit), "gate_key.svg",
+                                        {(column - 1) * kKeyPitch, 45 - row * kKeyPitch}, kKeySide, [gateRef, digit] {
+                                          if (game::ParentalGate* g = gateRef.Get()) g->Press(digit);
+                                        });
+    GameObject* face = key->gameObject()->CreateChild("Digit");
+    face->SetAnchoredPosition({0, 6});
+    face->size = {kKeySide, kKeySide};
+    face->AddComponent<engine::Text>(std::to_string(digit), 96.f)->color = engine::Color::Hex(0xFFFFFF);
+  }
+  PictureButton(gatePanel, "CloseBtn", "btn_close.svg", {522, 367}, kCloseSide, [gateRef] {
+    if (game::ParentalGate* g = gateRef.Get()) g->Cancel();
+  });
+  gatePanel->SetActive(false);
+  return gate;
+}
+
 game::UiManager* BuildUiChrome(engine::Scene& scene, ChromeOptions options) {
   GameObject* root = AddCanvas(scene, "UiChrome");
   auto* ui = root->AddComponent<game::UiManager>();
@@ -177,43 +215,8 @@ game::UiManager* BuildUiChrome(engine::Scene& scene, ChromeOptions options) {
     open->gameObject()->SetSiblingIndex(layer->SiblingIndex());
   }
 
-  // --- The grown-up check, above the settings it guards: a question in words
-  // and nine big keys, which a reader answers at once.
-  GameObject* gatePanel = ScreenPanel(root, "ParentalGate", "", engine::Color::Hex(0x263238, 0.75f));
-  auto* gate = gatePanel->AddComponent<game::ParentalGate>();
-  const engine::Ref<game::ParentalGate> gateRef(gate);
-  constexpr Vec2 kGateCard{1200, 900};
-  Picture(gatePanel, "Card", "dialog_panel.svg", {0, 0}, kGateCard, true);
-  // The padlock sits on the card's badge: a locked card, for grown-ups.
-  Picture(gatePanel, "Lock", "lock_badge.svg", {0, 390}, {150, 150});
-  auto label = [&](const std::string& name, const std::string& text, float y, float fontSize) {
-    GameObject* o = gatePanel->CreateChild(name);
-    o->SetAnchoredPosition({0, y});
-    o->size = {1120, fontSize * 1.4f};
-    auto* t = o->AddComponent<engine::Text>(text, fontSize);
-    t->color = engine::Color::Hex(0x263238);
-    return t;
-  };
-  label("Heading", "For grown-ups", 255, 46);
-  // Four digits in words fit on one line.
-  gate->instruction = label("Instruction", "", 180, 50);
-  constexpr float kKeySide = 150.f, kKeyPitch = 170.f;
-  for (int digit = 1; digit <= 9; ++digit) {
-    const int row = (digit - 1) / 3, column = (digit - 1) % 3;
-    engine::Button* key = PictureButton(gatePanel, "Key_" + std::to_string(digit), "gate_key.svg",
-                                        {(column - 1) * kKeyPitch, 45 - row * kKeyPitch}, kKeySide, [gateRef, digit] {
-                                          if (game::ParentalGate* g = gateRef.Get()) g->Press(digit);
-                                        });
-    GameObject* face = key->gameObject()->CreateChild("Digit");
-    face->SetAnchoredPosition({0, 6});
-    face->size = {kKeySide, kKeySide};
-    face->AddComponent<engine::Text>(std::to_string(digit), 96.f)->color = engine::Color::Hex(0xFFFFFF);
-  }
-  PictureButton(gatePanel, "CloseBtn", "btn_close.svg", {522, 367}, kCloseSide, [gateRef] {
-    if (game::ParentalGate* g = gateRef.Get()) g->Cancel();
-  });
-  ui->parentalGate = gate;
-  gatePanel->SetActive(false);
+  // --- The grown-up check, above the settings it guards.
+  ui->parentalGate = BuildParentalGatePanel(root);
 
   // --- Pause panel.
   GameObject* pausePanel = ScreenPanel(root, "PausePanel", "", kDim);

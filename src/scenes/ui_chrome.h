@@ -19,6 +19,7 @@
 //   "BigBannerPlace"                    where the big banner stands, hidden
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "game/core/parental_gate.h"
 #include "game/core/ui_manager.h"
 
 namespace scenes {
@@ -36,6 +37,12 @@ struct ChromeOptions {
 };
 
 game::UiManager* BuildUiChrome(engine::Scene& scene, ChromeOptions options = {});
+
+// The grown-up check: a question in words and nine big keys, which a reader
+// answers at once, and a close button; a hidden full-screen panel "ParentalGate"
+// under `root`. The chrome puts one above its settings, the ad layer one above
+// the consent form.
+game::ParentalGate* BuildParentalGatePanel(engine::GameObject* root);
 
 // Canvas units of the chrome's layout.
 inline constexpr float kDialogRestY = -1400.f;  // closed dialogs wait below the screen

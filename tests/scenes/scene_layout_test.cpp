@@ -7,13 +7,15 @@
 // nor covered by a button or a tool tray. No button that shows covers a tool
 // or its tray. And at the moments listed below, what the scene shows whole
 // (the bone board, the car wash's rack, the siren in the zoomed tyre view) is
-// wholly on the screen and under no button.
+// wholly on the screen and under no button. The bottom banner's place is
+// taken: nothing a child reaches lies under it.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -30,6 +32,8 @@
 #include "game/core/ui_manager.h"
 #include "game/interaction/standard_tool.h"
 #include "game/workshop/garage.h"
+#include "platform/ad_stand_in.h"
+#include "scenes/ad_layer.h"
 #include "scenes/scene_table.h"
 #include "scenes/ui_layout.h"
 
@@ -126,6 +130,46 @@ class LayoutChecks : public ::testing::Test {
     scene().ForEachObject([&](engine::GameObject& o) {
       if (names.count(o.name) || (!o.tag.empty() && tags.count(o.tag))) ExpectOnScreen(o, "target", "(shown or not)");
     });
+  }
+
+  // The bottom banner's place, where the ad layer shows it: nothing a child
+  // has to touch or watch (buttons, tools, their trays and the places they
+  // go, shown or not) may lie under it, on any screen shape.
+  void CheckClearOfTheBanner() {
+    platform::StandInAdSettings settings;
+    settings.mode = platform::StandInMode::Fill;
+    auto runtime = std::make_shared<platform::StandInAdRuntime>(settings);
+    runtime->mediationBannerShown = true;
+    BuildAdLayer(engine, runtime);
+    for (int i = 0; i < 2; ++i) engine.Tick(kFrame);
+    const engine::GameObject* strip = engine.FindObject("AdBanner");
+    ASSERT_TRUE(strip && strip->activeInHierarchy());
+    const Box banner = WorldBox(*strip);
+    std::set<const engine::GameObject*> taken;
+    std::set<std::string> names, tags;
+    scene().ForEachObject(
+        [&](engine::GameObject& o) {
+          if (o.GetComponent<engine::Button>()) taken.insert(&o);
+        },
+        /*includeInactive=*/false);
+    scene().ForEachObject([&](engine::GameObject& o) {
+      for (const game::StandardTool* tool : o.GetComponents<game::StandardTool>()) {
+        taken.insert(&o);
+        if (o.Parent()) taken.insert(o.Parent());
+        (tool->matchesByTag() ? tags : names).insert(tool->targetName());
+      }
+    });
+    scene().ForEachObject([&](engine::GameObject& o) {
+      if (names.count(o.name) || (!o.tag.empty() && tags.count(o.tag))) taken.insert(&o);
+    });
+    for (const engine::GameObject* o : taken) {
+      if (o->size.x <= 0 || o->size.y <= 0 || Moving(o)) continue;
+      const Box b = WorldBox(*o);
+      const bool apart = banner.hi.x <= b.lo.x || b.hi.x <= banner.lo.x || banner.hi.y <= b.lo.y || b.hi.y <= banner.lo.y;
+      EXPECT_TRUE(apart) << o->name << " lies under the banner: (" << b.lo.x << ", " << b.lo.y << ")-(" << b.hi.x
+                         << ", " << b.hi.y << ") against (" << banner.lo.x << ", " << banner.lo.y << ")-("
+                         << banner.hi.x << ", " << banner.hi.y << ")";
+    }
   }
 
   // The background's pictures that keep to an edge, shown or not: on the
@@ -309,6 +353,7 @@ TEST_P(SceneLayout, EverythingAChildReachesIsOnScreen) {
   CheckToolsHoldersAndTargets();
   CheckDecorations();
   CheckToolsUncovered();
+  CheckClearOfTheBanner();
 
   game::UiManager* ui = game::UiManager::instance.Get();
   if (!ui || !ui->dialogues) return;

@@ -37,6 +37,7 @@ void StandInAdPanel::OnScreen(bool up) {
     engine::Log::Event({{"kind", "ad"}, {"action", "on-screen"}});
     pausedApp_ = fullScreenAd;
     if (pausedApp_) e.NotifyAppPaused();
+    if (rt && rt->screen() && !fullScreenAd) AskForAGrownUp();
   } else if (!up && frozen_) {
     frozen_ = false;
     e.clock().SetTimeScale(savedTimeScale_);
@@ -46,6 +47,16 @@ void StandInAdPanel::OnScreen(bool up) {
     if (std::exchange(pausedApp_, false)) e.NotifyAppResumed();
   }
   Sync();
+}
+
+void StandInAdPanel::AskForAGrownUp() {
+  ParentalGate* gate = consentGate.Get();
+  if (!gate) return;
+  const engine::Ref<StandInAdPanel> self(this);
+  auto refuse = [self] {
+    if (StandInAdPanel* p = self.Get()) p->OnClickConsent(false);
+  };
+  if (!gate->Ask([] {}, refuse)) refuse();
 }
 
 void StandInAdPanel::OnUpdate(float) {
@@ -82,6 +93,8 @@ void StandInAdPanel::OnClickClose() {
 }
 
 void StandInAdPanel::OnClickConsent(bool agree) {
+  // The answers are for the grown-up who passed the check.
+  if (ParentalGate* gate = consentGate.Get(); gate && gate->isAsking()) return;
   if (auto rt = runtime_.lock()) rt->AnswerConsent(agree);
   Sync();
 }
@@ -94,6 +107,7 @@ void StandInAdPanel::DescribeFields(engine::Fields& f) {
   f.Add("countdown", countdown);
   f.Add("consentDialog", consentDialog);
   f.Add("bannerStrip", bannerStrip);
+  f.Add("consentGate", consentGate, /*optional=*/true);
   f.AddOperation("OnClickClose", [this] { OnClickClose(); });
 }
 

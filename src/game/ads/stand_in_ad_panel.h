@@ -9,6 +9,7 @@
 #include "engine/handle.h"
 #include "engine/object.h"
 #include "engine/ui_text.h"
+#include "game/core/parental_gate.h"
 #include "platform/ad_stand_in.h"
 
 namespace game {
@@ -23,6 +24,10 @@ class StandInAdPanel : public engine::Component {
   engine::Ref<engine::GameObject> closeBtn;
   engine::Ref<engine::Text> countdown;
   engine::Ref<engine::GameObject> consentDialog;
+  // A grown-up answers the consent form: this check comes up over it first.
+  // Closed or missed, the form is answered "do not agree", the safe answer
+  // for a child's device, and the game goes on.
+  engine::Ref<ParentalGate> consentGate;
   engine::Ref<engine::GameObject> bannerStrip;
 
   void Attach(std::shared_ptr<platform::StandInAdRuntime> runtime);
@@ -39,6 +44,7 @@ class StandInAdPanel : public engine::Component {
  private:
   void OnScreen(bool up);
   void Sync();
+  void AskForAGrownUp();
 
   std::weak_ptr<platform::StandInAdRuntime> runtime_;
   float savedTimeScale_ = 1.f;

@@ -22,12 +22,13 @@ std::string ParentalGate::Question(const std::vector<int>& code) {
 
 bool ParentalGate::isResting() const { return engine().clock().unscaledTime() < restUntil_; }
 
-bool ParentalGate::Ask(std::function<void()> onGranted) {
+bool ParentalGate::Ask(std::function<void()> onGranted, std::function<void()> onDeclined) {
   if (isResting()) {
     engine::Log::Event({{"kind", "parental-gate"}, {"action", "resting"}});
     return false;
   }
   pending_ = std::move(onGranted);
+  declined_ = std::move(onDeclined);
   NewCode();
   gameObject()->SetActive(true);
   engine::Log::Event({{"kind", "parental-gate"}, {"action", "ask"}, {"code", code_}});
@@ -51,24 +52,29 @@ void ParentalGate::NewCode() {
 
 void ParentalGate::Close() {
   pending_ = nullptr;
+  declined_ = nullptr;
   code_.clear();
   tapped_ = 0;
   gameObject()->SetActive(false);
 }
 
-void ParentalGate::Cancel() {
-  const bool wasAsking = isAsking();
+void ParentalGate::Decline(const char* action) {
+  std::function<void()> declined = std::exchange(declined_, nullptr);
   Close();
-  if (wasAsking) engine::Log::Event({{"kind", "parental-gate"}, {"action", "cancel"}});
+  engine::Log::Event({{"kind", "parental-gate"}, {"action", action}});
+  if (declined) declined();
+}
+
+void ParentalGate::Cancel() {
+  if (isAsking()) Decline("cancel");
 }
 
 void ParentalGate::Press(int digit) {
   if (!isAsking()) return;
   if (digit != code_[tapped_]) {
     // One try: guessing does not pay.
-    Close();
     restUntil_ = engine().clock().unscaledTime() + kRestSeconds;
-    engine::Log::Event({{"kind", "parental-gate"}, {"action", "closed-after-miss"}});
+    Decline("closed-after-miss");
     return;
   }
   if (++tapped_ < code_.size()) return;

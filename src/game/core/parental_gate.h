@@ -29,9 +29,10 @@ class ParentalGate : public engine::Component {
   engine::Ref<engine::Text> instruction;
 
   // Shows the panel with a fresh code; `onGranted` runs once the code is
-  // tapped in order. A new question replaces one still open. Resting after a
-  // miss, nothing opens (and false is returned).
-  bool Ask(std::function<void()> onGranted);
+  // tapped in order, `onDeclined` (if any) when the panel closes without it.
+  // A new question replaces one still open. Resting after a miss, nothing
+  // opens (and false is returned).
+  bool Ask(std::function<void()> onGranted, std::function<void()> onDeclined = {});
   // Hides the panel and forgets the question (its close button, Esc).
   void Cancel();
   // A digit key, 1 to 9.
@@ -53,8 +54,11 @@ class ParentalGate : public engine::Component {
  private:
   void NewCode();
   void Close();
+  // Closes without the answer and tells whoever asked.
+  void Decline(const char* action);
 
   std::function<void()> pending_;
+  std::function<void()> declined_;
   std::vector<int> code_;
   size_t tapped_ = 0;
   // The code asked last, kept across openings.

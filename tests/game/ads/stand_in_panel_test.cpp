@@ -50,6 +50,20 @@ class StandInPanelTest : public AdLayerTest {
     Frames(1);
   }
 
+  // A child at the form: closing the check or a wrong key answers "do not
+  // agree" (the safe answer), and the game goes on.
+  void ExpectRefusedAndGoingOn() {
+    Frames(1);
+    ASSERT_TRUE(runtime->consentAnswer);
+    EXPECT_FALSE(*runtime->consentAnswer);
+    EXPECT_EQ(runtime->screen(), nullptr);
+    EXPECT_FLOAT_EQ(engine.clock().timeScale(), 1.f);
+  }
+  game::ParentalGate* ConsentGate() {
+    auto* panel = engine.FindObjectOfType<game::StandInAdPanel>(true);
+    return panel ? panel->consentGate.Get() : nullptr;
+  }
+
   std::shared_ptr<platform::StandInAdRuntime> runtime;
   std::unique_ptr<platform::StandInMediationSdk> mediationSdk;
   std::unique_ptr<platform::StandInDirectSdk> directSdk;
@@ -62,6 +76,13 @@ TEST_F(StandInPanelTest, ConsentRefusedIsAnAnswerAndTheGameGoesOn) {
   ASSERT_EQ(runtime->screen()->kind, platform::StandInScreen::Kind::ConsentForm);
   EXPECT_TRUE(engine.FindObject("ConsentDialog")->activeInHierarchy());
   EXPECT_FLOAT_EQ(engine.clock().timeScale(), 0.f) << "the game waits for the grown-up";
+  // A grown-up check comes first; the answers wait behind it.
+  game::ParentalGate* gate = ConsentGate();
+  ASSERT_TRUE(gate && gate->isAsking());
+  engine.FindObjectOfType<game::StandInAdPanel>(true)->OnClickConsent(true);
+  EXPECT_FALSE(runtime->consentAnswer) << "the answers wait behind the check";
+  for (int digit : gate->code()) gate->Press(digit);
+  EXPECT_FALSE(gate->gameObject()->activeSelf());
   Tap("ConsentRefuseBtn");
   Seconds(1);
   EXPECT_EQ(runtime->screen(), nullptr) << "not asked again";
@@ -71,6 +92,24 @@ TEST_F(StandInPanelTest, ConsentRefusedIsAnAnswerAndTheGameGoesOn) {
   // Ads still come, without the consent.
   game::RequestInterstitial();
   EXPECT_TRUE(runtime->screen());
+}
+
+TEST_F(StandInPanelTest, AChildClosingTheConsentCheckCannotAgree) {
+  StartWithStandIns(platform::StandInMode::Fill, /*consentRequired=*/true);
+  game::ParentalGate* gate = ConsentGate();
+  ASSERT_TRUE(gate && gate->isAsking());
+  Tap("CloseBtn");
+  ExpectRefusedAndGoingOn();
+}
+
+TEST_F(StandInPanelTest, AChildMashingTheConsentCheckCannotAgree) {
+  StartWithStandIns(platform::StandInMode::Fill, /*consentRequired=*/true);
+  game::ParentalGate* gate = ConsentGate();
+  ASSERT_TRUE(gate && gate->isAsking());
+  int wrong = 1;
+  while (wrong == gate->code()[0]) ++wrong;
+  gate->Press(wrong);
+  ExpectRefusedAndGoingOn();
 }
 
 TEST_F(StandInPanelTest, AnInterstitialFreezesAndSilencesTheGameUntilTheChildClosesIt) {
