@@ -61,6 +61,13 @@ class LockTest : public AdLayerTest, public ::testing::WithParamInterface<LockCa
     Frames(1);
     return lock.Get();
   }
+  // The networks up, the lock built and a mediation video loaded.
+  void StartWithAVideoReady(const LockCase& c) {
+    Start();
+    NetworksUp();
+    MakeLock(c);
+    mediation().rewardedReady = true;
+  }
   // A tap on the lock, then the tick of the offer it brings up.
   void TapLock() {
     TapLockOnly();
@@ -108,10 +115,7 @@ TEST_P(LockTest, FromTapToStoredKeyEventAndRemoval) {
 
 TEST_P(LockTest, TheCrossOrBackDeclinesTheOfferAndNoVideoPlays) {
   const LockCase& c = GetParam();
-  Start();
-  NetworksUp();
-  MakeLock(c);
-  mediation().rewardedReady = true;
+  StartWithAVideoReady(c);
   game::RewardedOffer* offer = game::RewardedOffer::instance.Get();
   ASSERT_TRUE(offer);
   TapLockOnly();
@@ -128,10 +132,7 @@ TEST_P(LockTest, TheCrossOrBackDeclinesTheOfferAndNoVideoPlays) {
 
 TEST_P(LockTest, AVideoClosedBeforeItsEndGivesNothing) {
   const LockCase& c = GetParam();
-  Start();
-  NetworksUp();
-  MakeLock(c);
-  mediation().rewardedReady = true;
+  StartWithAVideoReady(c);
   TapLock();
   mediation().CloseRewarded(/*earned=*/false);
   EXPECT_EQ(Pref(c.key), 0);
@@ -181,10 +182,7 @@ TEST_P(LockTest, NoAdAnywhereLeavesTheLockToTapAgain) {
 
 TEST_P(LockTest, ARewardAfterTheLockIsGone) {
   const LockCase& c = GetParam();
-  Start();
-  NetworksUp();
-  MakeLock(c);
-  mediation().rewardedReady = true;
+  StartWithAVideoReady(c);
   TapLock();
   lock->Destroy();  // another path removed it while the ad played
   mediation().CloseRewarded(/*earned=*/true);
