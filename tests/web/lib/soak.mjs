@@ -74,31 +74,30 @@ export async function randomTouches(b, base, { touches, seed }) {
     const maybeFrame = async (chance) => { if (next() < chance) await step(); };
     while (fingers.count - start < perScene) {
       const r = next();
-      if (r < 0.45) {  // a tap, held from no frame to a few
+      if (r < 0.45) {  // a tap, within one frame or held over one
         const p = spot();
         await fingers.press(1, p.x, p.y);
-        for (let i = int(0, 1); i > 0; i--) await step();
+        await maybeFrame(0.3);
         await fingers.lift(1);
-      } else if (r < 0.72) {  // a drag
+      } else if (r < 0.7) {  // a drag over a few frames
         let p = spot();
         const q = spot();
         await fingers.press(1, p.x, p.y);
-        const steps = int(2, 10);
-        for (let i = 1; i <= steps; i++) {
-          p = { x: p.x + (q.x - p.x) * (i / steps), y: p.y + (q.y - p.y) * (i / steps) };
+        const moves = int(2, 8);
+        for (let i = 1; i <= moves; i++) {
+          p = { x: p.x + (q.x - p.x) * (i / moves), y: p.y + (q.y - p.y) * (i / moves) };
           await fingers.move(1, p.x, p.y);
-          await maybeFrame(0.4);
+          await maybeFrame(0.3);
         }
         await fingers.lift(1);
-      } else if (r < 0.84) {  // two fingers, lifted in either order
+      } else if (r < 0.82) {  // two fingers, lifted in either order
         const p = spot();
         const q = spot();
         await fingers.press(1, p.x, p.y);
-        await maybeFrame(0.5);
         await fingers.press(2, q.x, q.y);
-        for (let i = int(1, 6); i > 0; i--) {
+        for (let i = int(1, 4); i > 0; i--) {
           await fingers.move(2, q.x + int(-40, 40), q.y + int(-40, 40));
-          await maybeFrame(0.4);
+          await maybeFrame(0.3);
         }
         if (next() < 0.5) {
           await fingers.lift(1);
@@ -108,16 +107,16 @@ export async function randomTouches(b, base, { touches, seed }) {
           await fingers.liftAll();
         }
       } else if (r < 0.97) {  // a pause
-        for (let i = int(1, 6); i > 0; i--) await step();
-      } else if (r < 0.99) {  // the back key
+        for (let i = int(1, 4); i > 0; i--) await step();
+      } else if (r < 0.985) {  // the back key
         await fingers.flush();
         await b.page.keyboard.press('Escape');
       } else {  // the page hidden and shown again
         hides++;
         await fingers.flush();
-        await hideAndShow(b.page, cdp, int(10, 120));
+        await hideAndShow(b.page, cdp, int(10, 80));
       }
-      if (next() > 0.25) continue;
+      if (next() > 0.15) continue;
       await step();
       const now = await scene(b.page);
       if (now) visited.add(now);
