@@ -2,7 +2,7 @@
 // The browser tests: the web build in headless Chromium at a tablet's and a
 // phone's shape, played with real touches.
 //
-//   node tests/web/run.mjs [--build DIR] [--only NAME[,NAME]] [--touches N | --long]
+//   scripts/web test [--build DIR] [--only NAME[,NAME]] [--touches N | --long]
 //                          [--seed N] [--shots DIR] [--list]
 //
 // --build: the web build (build/web); --only: run the tests whose names
