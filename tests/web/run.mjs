@@ -11,6 +11,7 @@
 // its own browser on a fresh profile; any uncaught exception or console error
 // in a page fails the test that saw it. Closes with "N passed, N failed".
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -175,6 +176,70 @@ const tests = [
         await checkDrawn(b, SHAPES.tablet);
       } finally {
         await b.context.setOffline(false);
+      }
+    }),
+  },
+  {
+    name: 'offline: a new build replaces the offline copy only once all of it is in, never half',
+    run: () => withBrowser(SHAPES.tablet, async (b) => {
+      // A copy of the build that can be changed into a "new build".
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ambulance-crew-build-'));
+      fs.cpSync(options.build, dir, { recursive: true });
+      const server = await startServer([['/', dir]]);
+      try {
+        const state = () => b.page.evaluate(async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          for (let i = 0; i < 400 && registration.installing; i++) await new Promise((r) => setTimeout(r, 50));
+          return {
+            page: window.ambulancePage.version,
+            caches: (await caches.keys()).sort(),
+            waiting: !!registration.waiting,
+          };
+        });
+        const update = () => b.page.evaluate(async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          await registration.update().catch(() => {});
+        });
+        await open(b, server.url, {});
+        await b.page.evaluate(() => navigator.serviceWorker.ready);
+        const v1 = await b.page.evaluate(() => window.ambulancePage.version);
+        await state();
+        // The new build: another version, and a file that differs.
+        const v2 = v1.split('').reverse().join('');
+        for (const f of ['sw.js', 'page.js', 'index.html']) {
+          const file = path.join(dir, f);
+          fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replaceAll(v1, v2));
+        }
+        fs.appendFileSync(path.join(dir, 'page.css'), '\n/* the new build */\n');
+        // Its download breaks off: the old copy stays whole and in charge.
+        await b.context.route('**/ambulance-crew.data', (r) => r.abort('connectionreset'));
+        await update();
+        let s = await state();
+        check(s.caches.join() === `ambulance-crew-${v1}` && !s.waiting, `after a broken download: ${JSON.stringify(s)}`);
+        await b.context.unroute('**/ambulance-crew.data');
+        b.allow(/Failed to load resource|ERR_CONNECTION_RESET|service ?worker/i);
+        // The whole new build comes in beside the old one and waits.
+        await update();
+        s = await state();
+        check(s.waiting && s.caches.length === 2 && s.page === v1, `after the download: ${JSON.stringify(s)}`);
+        // Once no page of the game is open, the new build takes over; the next
+        // start is the new build and the old copy is gone.
+        await b.page.goto('about:blank');
+        await b.page.waitForTimeout(500);
+        await b.page.goto(server.url);
+        await b.page.waitForFunction((v) => window.ambulancePage && window.ambulancePage.version === v && window.ambulancePage.state === 'started', v2, { timeout: 60000 });
+        s = await state();
+        check(s.caches.join() === `ambulance-crew-${v2}`, `after the new build took over: ${JSON.stringify(s)}`);
+        await b.context.setOffline(true);
+        try {
+          await open(b, server.url, {});
+          check((await b.page.evaluate(() => window.ambulancePage.version)) === v2, 'offline, the old build came back');
+        } finally {
+          await b.context.setOffline(false);
+        }
+      } finally {
+        await server.close();
+        fs.rmSync(dir, { recursive: true, force: true });
       }
     }),
   },

@@ -175,8 +175,9 @@ var Module;  // emscripten's loader reads this global
   // ---- Offline -------------------------------------------------------------
   // The service worker is registered once the game runs, so that on a first
   // visit it does not compete with the game's own download. A newer build it
-  // found on an earlier visit waits, fully downloaded, until the page opens
-  // again; then it takes over before any file of the game is read.
+  // finds waits, fully downloaded, until no page of the game is open any more
+  // (the home-screen app closed, the tab gone); the next start is the new
+  // build, whole.
   const workers = 'serviceWorker' in navigator && window.isSecureContext ? navigator.serviceWorker : null;
 
   function keepOffline() {
@@ -184,21 +185,6 @@ var Module;  // emscripten's loader reads this global
     workers.register('sw.js').catch((e) => console.warn('Ambulance Crew: no offline copy: ' + e.message));
   }
 
-  async function takeWaitingUpdate() {
-    if (!workers || !workers.controller) return false;
-    const registration = await workers.getRegistration();
-    if (!registration || !registration.waiting) return false;
-    if (sessionStorage.getItem('ambulance-crew-update') === VERSION) return false;  // never loop
-    sessionStorage.setItem('ambulance-crew-update', VERSION);
-    await new Promise((resolve) => {
-      workers.addEventListener('controllerchange', resolve, { once: true });
-      registration.waiting.postMessage({ type: 'activate' });
-      setTimeout(resolve, 3000);
-    });
-    location.reload();
-    return true;
-  }
-
   showProgress();
-  takeWaitingUpdate().catch(() => false).then((reloading) => { if (!reloading) start(); });
+  start();
 })();

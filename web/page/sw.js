@@ -33,12 +33,6 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// The page asks a waiting build to take over when it opens, before it has
-// read any file of the game.
-self.addEventListener('message', (event) => {
-  if (event.data && event.data.type === 'activate') self.skipWaiting();
-});
-
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
