@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio_system.h"
+#include "engine/easing.h"
 #include "engine/engine.h"
 #include "engine/hint_animation.h"
 #include "engine/log.h"
@@ -310,6 +311,16 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   // --- 4. The tyre: zoom, lifter, three presses up, the tyre change, three down.
   ASSERT_TRUE(Until([&] { return Usable(garage->activitiesBtns[3]); }, 1));
   Tap(garage->activitiesBtns[3].Get());
+  // The zoom waits a quarter second, then takes a second on the default curve.
+  {
+    GameObject* view = garage->parentOfRamp.Get();
+    const engine::Vec3 scale0 = view->localScale, scale1 = garage->parentOfRampZoomed->localScale;
+    For(0.2);
+    EXPECT_EQ(view->localScale, scale0) << "the zoom did not wait";
+    For(0.55);  // half way through the zoom
+    EXPECT_NEAR((view->localScale.x - scale0.x) / (scale1.x - scale0.x), engine::Evaluate(engine::Ease::OutQuad, 0.5f),
+                0.03f);
+  }
   ASSERT_TRUE(Until([&] { return Usable(garage->upBtn); }, 4));
   EXPECT_NEAR(garage->parentOfRamp->localScale.x, garage->parentOfRampZoomed->localScale.x, 1e-4);
   const float restY = amb->localPosition.y;

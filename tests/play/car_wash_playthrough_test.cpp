@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -162,10 +163,30 @@ TEST_P(CarWashPlaythrough, FromTheDirtyAmbulanceToTheLevelSelection) {
   for (GameObject* s : SpotsOf(wash->waterDropsParent.Get())) EXPECT_EQ(Alpha(s), 0.f);
   EXPECT_FALSE(wash->waterLayerMaskObj->activeSelf());
 
-  // --- 1. Blower: every branch it passes flies off.
+  // --- 1. Blower: every branch it passes flies off. It slides out of the
+  // rack on an out-back curve, past its place and back; the button bar
+  // leaves half a second after the tap and takes half a second.
   Tap(Button(game::CarWash::kBlower));
   EXPECT_TRUE(wash->progressBars[0]->activeSelf());
   game::CarWashTool* blower = ToolOf(wash->blower);
+  {
+    GameObject* rack = wash->blower.Get();
+    GameObject* bar = wash->btnContainer.Get();
+    const float from = rack->Position().x, to = wash->blowerPos->Position().x, barFrom = bar->Position().y;
+    float most = 0;
+    double barLeft = -1, barGone = -1;
+    const double tapped = Now();
+    while (Now() < tapped + 1.2) {
+      Frame();
+      most = std::max(most, (rack->Position().x - from) / (to - from));
+      if (barLeft < 0 && bar->Position().y != barFrom) barLeft = Now() - tapped;
+      if (barGone < 0 && std::abs(bar->Position().y - wash->btnsContainerOutPos->Position().y) < 1e-4f)
+        barGone = Now() - tapped;
+    }
+    EXPECT_GT(most, 1.03f) << "the blower slid out on another curve";
+    EXPECT_NEAR(barLeft, 0.5, 0.05);
+    EXPECT_NEAR(barGone, 1.0, 0.05);
+  }
   ASSERT_TRUE(Ready(blower));
   Work(blower, wash->branchesParent.Get(), 0);
   ASSERT_TRUE(Until([&] { return StepAt("BranchesRemoved") >= 0; }, 2));
@@ -211,6 +232,9 @@ TEST_P(CarWashPlaythrough, FromTheDirtyAmbulanceToTheLevelSelection) {
   Tap(go);
   EXPECT_FALSE(go->activeSelf());
   const double swept = Now();
+  // The bar fills evenly over 5 s of the 8 s sweep.
+  For(2.5);
+  EXPECT_NEAR(Progress(game::CarWash::kBrush), 0.5f, 0.02f);
   ASSERT_TRUE(Until([&] { return StepAt("VerticalBrushCompleted") >= 0; }, 9));
   EXPECT_NEAR(StepAt("VerticalBrushCompleted") - swept, 8.0, 0.05);
   EXPECT_EQ(Progress(game::CarWash::kBrush), 1.f);
@@ -264,6 +288,21 @@ TEST_P(CarWashPlaythrough, FromTheDirtyAmbulanceToTheLevelSelection) {
   Tap(dialog->Find(run.homeButton ? "HomeBtn" : "NextBtn"));
   ASSERT_TRUE(Until([&] { return TimeOf("scene-request", "name", "LevelSelection") >= 0; }, 4));
   EXPECT_NEAR(TimeOf("scene-request", "name", "LevelSelection") - tapped, 3.0, 0.05);
+
+  // What the child hears of the arrival, the brush and the drive out.
+  const std::vector<std::string> named = {"carEngineDrivingSound", "skidSound", "longBrushSound", "siren1Sound",
+                                          "tyreBurnoutSound"};
+  std::vector<std::string> heard;
+  for (const auto& e : log.Events("sound")) {
+    const std::string clip = e["clip"], action = e["action"];
+    if (std::find(named.begin(), named.end(), clip) == named.end()) continue;
+    heard.push_back(action + " " + clip + (action == "play" && e["loop"].get<bool>() ? " loop" : ""));
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "play carEngineDrivingSound loop", "stop carEngineDrivingSound", "play skidSound",  // parks
+                       "play longBrushSound loop", "stop longBrushSound",                                 // the brush
+                       "play carEngineDrivingSound loop", "play siren1Sound loop", "play tyreBurnoutSound",  // off
+                       "stop carEngineDrivingSound", "stop siren1Sound"}));  // gone out of the bay
 
   // Two interstitials: the ad break 0.8 s after the soap, and the one on the
   // way to the level selection, 1 s after the tap.

@@ -117,6 +117,9 @@ TEST_F(GarageTest, ALevelOutsideTheRoutesReportsItsEndButStays) {
 TEST_F(GarageTest, TheSkipButtonShowsAfterAVisitAndLeavesWithoutStoringAnything) {
   Load(2);
   EXPECT_FALSE(garage->skipBtn->activeSelf()) << "hidden on the first visit";
+  services.prefs.SetInt("hasVisitedGarage", 2);
+  Load(2);
+  EXPECT_FALSE(garage->skipBtn->activeSelf()) << "hidden while the key reads anything but 1";
 
   services.prefs.SetInt("hasVisitedGarage", 1);
   GameManager::Instance().selSiren = 3;
@@ -125,7 +128,7 @@ TEST_F(GarageTest, TheSkipButtonShowsAfterAVisitAndLeavesWithoutStoringAnything)
   garage->CheckForDialogue();
   EXPECT_EQ(Analytics("progression"),
             (std::vector<std::string>{"start Level_3_1Assembling", "start Level_3_1Assembling",
-                                      "complete Level_3_1Assembling"}));
+                                      "start Level_3_1Assembling", "complete Level_3_1Assembling"}));
   EXPECT_EQ(Analytics("design"), (std::vector<std::string>{"Level_3_1Assembling_Skip"}));
   Seconds(3.5);
   EXPECT_EQ(Requests(), (std::vector<std::string>{"Fueling"}));
@@ -173,8 +176,9 @@ TEST_F(GarageTest, TheSecondLevelOffersTheNewRoadWhenTheOfferIsOnAndTheRoadIsLoc
     int roadKey;
     bool offered;
   };
-  const Case cases[] = {{1, false, 0, false}, {1, true, 0, true}, {1, true, 1, false}, {0, true, 0, false},
-                        {2, true, 0, false}};
+  // Only a key that reads 0 makes the offer: any other value leaves at once.
+  const Case cases[] = {{1, false, 0, false}, {1, true, 0, true}, {1, true, 1, false}, {1, true, 2, false},
+                        {0, true, 0, false},  {2, true, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " offer " << c.offerOn << " key " << c.roadKey);
     services.prefs.SetInt("hasUnlockedNewRoad", c.roadKey);
