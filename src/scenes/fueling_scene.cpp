@@ -77,15 +77,22 @@ engine::AnimationController* PourShake(GameObject* nozzle) {
 
 // The filler the nozzle goes into: where the chosen ambulance's fuel cap
 // stands once it has parked, with the place where the nozzle rests while it
+constexpr float kFuelRingSide = 160.f;
+
 // pours, so that the spout's tip sits in the cap.
-void FuelHole(GameObject* lane, game::Ambulance& ambulance) {
+GameObject* FuelHole(GameObject* lane, game::Ambulance& ambulance) {
   GameObject* cover = ambulance.fuelCover.Get();
-  if (!cover) return;
+  if (!cover) return nullptr;
   cover->SetActive(false);
   const Vec2 atStart = lane->InverseTransformPoint(cover->Position().xy());
   GameObject* hole = Place(lane, "fuelHole", atStart + Vec2{kParkX - kStartX, 0}, {130, 130});
   hole->AddComponent<engine::TriggerArea>()->scale = {1.2f, 1.2f};
   Place(hole, "NozzleSeat", Vec2{-kSpoutTip.x, -kSpoutTip.y + 6});
+  // The small cap gets a ring a child's finger can aim at, shown with the nozzle.
+  GameObject* ring = Picture(hole, "FuelRing", "indicator_point.svg", {}, {kFuelRingSide, kFuelRingSide});
+  ring->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
+  ring->SetActive(false);
+  return ring;
 }
 
 }  // namespace
@@ -105,7 +112,7 @@ void BuildFueling(engine::Scene& scene) {
                                                    .outPosX = kExitX,
                                                    .activateChosen = false})) {
     if (fueling->allAmbulances.size() == static_cast<size_t>(ChosenAmbulance()))
-      FuelHole(lane, *a);
+      fueling->fuelRing = FuelHole(lane, *a);
     if (GameObject* cover = a->fuelCover.Get()) cover->SetActive(false);
     fueling->allAmbulances.emplace_back(a->gameObject());
   }

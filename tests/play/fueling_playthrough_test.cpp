@@ -84,6 +84,12 @@ TEST_P(FuelingPlaythrough, FromThePumpToTheAccident) {
     const float done = way > 0 ? 1.f - std::hypot(to.x - hand->Position().x, to.y - hand->Position().y) / way : 1.f;
     EXPECT_NEAR(done, engine::Evaluate(engine::Ease::OutQuad, 0.5f), 0.05f) << "half way through the hand's run";
   }
+  // The small cap has a ring a child can aim at while the nozzle waits.
+  GameObject* ring = pump->fuelRing.Get();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->activeInHierarchy());
+  EXPECT_GE(ring->size.x, 120.f);
+  EXPECT_GE(ring->size.y, 120.f);
 
   GameObject* nozzle = holster->Child(0);
   auto* tool = nozzle->GetComponent<game::FuelHandleDrag>();
@@ -114,6 +120,7 @@ TEST_P(FuelingPlaythrough, FromThePumpToTheAccident) {
   GameObject* tap = pump->tapBtn.Get();
   EXPECT_FALSE(tap->activeSelf());
   ASSERT_TRUE(Until([&] { return tap->activeSelf(); }, 1));
+  EXPECT_FALSE(ring->activeInHierarchy()) << "the ring goes once the nozzle is in";
   const Vec2 seated = nozzle->Position().xy();
 
   // Three pours. Taps while fuel runs and a lift on the nozzle change nothing.

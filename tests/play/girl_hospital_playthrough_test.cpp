@@ -114,9 +114,14 @@ TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {
   EXPECT_TRUE(room->heartbeatMachineInd->activeSelf());
   PressOn(monitor);
   EXPECT_FALSE(room->heartbeatMachineInd->activeSelf());
+  // Its ring on her chest shows while it is held, not only after a miss.
+  GameObject* ring = room->heartBeatMachinePoint->GetComponent<game::GenRef>()->indicator.Get();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->activeInHierarchy());
   SlideTo(finger + Vec2{-0.1f * static_cast<float>(GetParam().height), 0});
   Lift();
   EXPECT_TRUE(room->heartbeatMachineInd->activeSelf());
+  EXPECT_FALSE(ring->activeInHierarchy());
   EXPECT_EQ(monitor->anchoredPosition(), (Vec2{0, 0}));
   EXPECT_EQ(room->CurrentFace(), kShocked) << "only the work itself calms her";
   Treat(monitor, room->heartBeatMachinePoint.Get());

@@ -8,7 +8,7 @@
 
 namespace game {
 
-HeartBeatMachineDrag::HeartBeatMachineDrag() : GirlRoomTool("HeartBeatMachinePoint", {.swapForms = true}) {}
+HeartBeatMachineDrag::HeartBeatMachineDrag() : GirlRoomTool("HeartBeatMachinePoint", {.swapForms = true, .dropUnderFinger = true}) {}
 
 void HeartBeatMachineDrag::DescribeToolFields(engine::Fields& f) {
   f.Add("selectedForm", selectedForm);
@@ -19,13 +19,20 @@ void HeartBeatMachineDrag::DescribeToolFields(engine::Fields& f) {
   f.Add("heartAnimation", heartAnimation);
 }
 
+// The ring on her chest shows where the monitor goes while it is held.
 void HeartBeatMachineDrag::Touched() {
   GirlRoomTool::Touched();
-  if (GirlHospital* r = room()) Show(r->heartbeatMachineInd, false);
+  if (GirlHospital* r = room()) {
+    Show(r->heartbeatMachineInd, false);
+    ShowPointIndicator(r->heartBeatMachinePoint.Get(), true);
+  }
 }
 
 void HeartBeatMachineDrag::Lifted() {
-  if (GirlHospital* r = room()) Show(r->heartbeatMachineInd, true);
+  if (GirlHospital* r = room()) {
+    Show(r->heartbeatMachineInd, true);
+    ShowPointIndicator(r->heartBeatMachinePoint.Get(), false);
+  }
 }
 
 void HeartBeatMachineDrag::Matched(engine::TriggerArea& area) {

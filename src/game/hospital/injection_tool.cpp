@@ -10,7 +10,7 @@
 namespace game {
 
 template <class Room>
-InjectionTool<Room>::InjectionTool() : RoomTool<Room>("InjectionPoint", {.swapForms = true}) {}
+InjectionTool<Room>::InjectionTool() : RoomTool<Room>("InjectionPoint", {.swapForms = true, .dropUnderFinger = true}) {}
 
 template <class Room>
 void InjectionTool<Room>::DescribeToolFields(engine::Fields& f) {

@@ -12,7 +12,8 @@ HospitalTool::HospitalTool(std::string targetName, RoomToolSetup setup)
                               .pickupSound = PickupSoundAt::Touch,
                               .swapForms = setup.swapForms,
                               .switchTriggersOff = setup.switchTriggersOff,
-                              .liftOnlyReturns = setup.liftOnlyReturns},
+                              .liftOnlyReturns = setup.liftOnlyReturns,
+                              .dropUnderFinger = setup.dropUnderFinger},
                    setup.targetIsTag),
       shocksOnTouch_(setup.shocksOnTouch) {}
 

@@ -19,6 +19,7 @@ struct RoomToolSetup {
   bool swapForms = false;
   bool liftOnlyReturns = false;
   bool shocksOnTouch = true;
+  bool dropUnderFinger = false;
 };
 
 class HospitalTool : public StandardTool {

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/ui_screen.h"
 #include "game/core/gen_ref.h"
 #include "game/core/sfx_vfx_manager.h"
 
@@ -59,7 +60,8 @@ void StandardTool::OnDrag(const engine::PointerEvent& e) {
   rect->SetAnchoredPosition(p);
 }
 
-void StandardTool::OnLift(const engine::PointerEvent&) {
+void StandardTool::OnLift(const engine::PointerEvent& e) {
+  if (is_dragable && extras_.dropUnderFinger && !matched_) ArriveUnderFinger(e.position);
   held_ = false;
   if (is_dragable) {
     FlyBackToHolder();
@@ -117,6 +119,20 @@ void StandardTool::ReturnToHolder() {
   // again after it was put back.
   engine().tweens().Kill(rect);
   rect->SetAnchoredPosition({0, 0});
+}
+
+engine::TriggerArea* StandardTool::OpenTarget() const {
+  if (byTag_) return nullptr;
+  engine::GameObject* o = engine().FindObject(targetName_, /*includeInactive=*/false);
+  auto* area = o ? o->GetComponent<engine::TriggerArea>() : nullptr;
+  return area && area->enabled() ? area : nullptr;
+}
+
+void StandardTool::ArriveUnderFinger(engine::Vec2 pixel) {
+  engine::TriggerArea* area = OpenTarget();
+  if (!area) return;
+  const engine::Vec2 finger = engine().System<engine::Screen>().PixelToWorld(pixel);
+  if (engine::BoxesOverlap(engine::OrientedBox{finger, {0, 0}}, area->WorldBox())) OnOverlapBegin(*area);
 }
 
 void StandardTool::FlyBackToHolder() {

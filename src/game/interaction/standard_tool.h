@@ -38,6 +38,9 @@ struct ToolExtras {
   // Lift only puts the tool back at (0, 0): the holder keeps its scale and
   // the hint animation stays as it is.
   bool liftOnlyReturns = false;
+  // Let go with the finger over the target, the tool arrives there even when
+  // its own area (a sensor disc, a needle) is not over it yet.
+  bool dropUnderFinger = false;
 };
 
 class StandardTool : public engine::Component {
@@ -69,6 +72,8 @@ class StandardTool : public engine::Component {
   void OnOverlapStay(engine::TriggerArea& other) override;
 
  protected:
+  // The target's area while it takes the tool (shown, area on); null otherwise.
+  engine::TriggerArea* OpenTarget() const;
   StandardTool(std::string targetName, ToolOverlap overlap, ToolExtras extras, bool targetIsTag = false);
 
   // Departures, each run after the standard step and the chosen extras.
@@ -97,6 +102,7 @@ class StandardTool : public engine::Component {
   void ClearMatch() { matched_ = false; }
 
  private:
+  void ArriveUnderFinger(engine::Vec2 pixel);
   std::string targetName_;
   ToolOverlap overlap_;
   ToolExtras extras_;

@@ -86,6 +86,7 @@ engine::Routine Fueling::MoveAmbulanceInGarage() {
   if (GameObject* handle = fuelHandle.Get()) handle->SetActive(true);
   GameObject* cover = a ? a->fuelCover.Get() : nullptr;
   if (cover) cover->SetActive(true);
+  if (GameObject* ring = fuelRing.Get()) ring->SetActive(true);
   if (GameObject* hand = fuelIndicator.Get()) {
     if (cover) engine().tweens().Move(hand, cover->Position(), {.duration = 2.f, .loops = -1});
     hand->SetActive(true);
@@ -95,6 +96,7 @@ engine::Routine Fueling::MoveAmbulanceInGarage() {
 // --- Pouring ----------------------------------------------------------------------------------
 
 void Fueling::FuelHandleApplied() {
+  if (GameObject* ring = fuelRing.Get()) ring->SetActive(false);
   if (GameObject* tap = tapBtn.Get()) tap->SetActive(true);
 }
 
@@ -196,6 +198,7 @@ void Fueling::DescribeFields(engine::Fields& f) {
   f.Add("selAmbualance", selAmbualance, /*optional=*/true);
   f.Add("fuelHandle", fuelHandle);
   f.Add("fuelIndicator", fuelIndicator);
+  f.Add("fuelRing", fuelRing);
   f.Add("tapBtn", tapBtn);
   f.Add("fillBar", fillBar);
   f.Add("skipBtn", skipBtn);

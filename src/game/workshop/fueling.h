@@ -31,6 +31,8 @@ class Fueling : public engine::Component {
   // The nozzle's holder on the pump; child 0 is the nozzle.
   engine::Ref<engine::GameObject> fuelHandle;
   engine::Ref<engine::GameObject> fuelIndicator;
+  // The ring round the filler, shown while the nozzle waits to go in.
+  engine::Ref<engine::GameObject> fuelRing;
   engine::Ref<engine::GameObject> tapBtn;
   std::string upSp, downSp;  // the tap button's released and pressed looks
   engine::Ref<engine::Image> fillBar;

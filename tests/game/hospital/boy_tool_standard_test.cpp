@@ -84,6 +84,22 @@ TEST_P(BoyToolStandard, LetGoAwayFromTheTargetItSaysSoWithASoftSound) {
   EXPECT_EQ(tool->anchoredPosition(), (Vec2{0, 0}));
 }
 
+// The syringe arrives when the finger lets go over the arm, even with its
+// needle (here an area well off to the side of the finger) not over it yet;
+// every other tool waits for its own area.
+TEST_P(BoyToolStandard, OnlyTheSyringeArrivesWhereTheFingerLetsGo) {
+  auto* own = tool->GetComponent<engine::TriggerArea>();
+  own->sizeOverride = {20, 20};
+  own->offset = {-200, 0};
+  PressTool();
+  MoveTo(engine::ScreenPointOf(area));
+  ASSERT_TRUE(component->is_dragable) << "its own area is not over the target";
+  Release();
+  const bool underFinger = GetParam().kind == boy_rig::Kind::Injection;
+  EXPECT_EQ(component->hasMatched(), underFinger);
+  EXPECT_EQ(component->is_dragable, !underFinger);
+}
+
 TEST_P(BoyToolStandard, AnAreaWhoseNameDiffersOnlyInCaseIsNotTheTarget) {
   // Re-dress the rig with a target named in the wrong case.
   std::string wrong = GetParam().targetName;
