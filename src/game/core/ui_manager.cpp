@@ -229,7 +229,10 @@ void UiManager::HoldAdsForCelebration(float seconds) {
 }
 
 bool UiManager::celebrationShowing() const {
-  if (const engine::GameObject* panel = levelcompleteDialogue.Get(); panel && panel->activeInHierarchy()) return true;
+  // The panel under the loading screen the child asked for with its Next or
+  // Home button is over: that screen's interstitial comes in its place.
+  const engine::GameObject* panel = levelcompleteDialogue.Get();
+  if (panel && panel->activeInHierarchy() && !isLoading()) return true;
   return engine().clock().time() < celebrationEndsAt_;
 }
 

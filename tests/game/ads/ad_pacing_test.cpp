@@ -96,6 +96,16 @@ TEST_F(AdPacingTest, AnInterstitialAskedForDuringACelebrationWaitsForItsEnd) {
   panel->SetActive(false);
   Frames(1);
   EXPECT_EQ(Shown(), 2);
+
+  // Once the child has tapped on, the loading screen over the panel gets its
+  // interstitial at once.
+  Seconds(121);
+  panel->SetActive(true);
+  engine::GameObject* loading = engine.currentScene()->CreateObject("Loading");
+  ui->LoadingPanel = loading;
+  mediation().interstitialReady = true;
+  game::RequestInterstitial();
+  EXPECT_EQ(Shown(), 3);
 }
 
 TEST_F(AdPacingTest, WithBothAtZeroEveryAdComesWhereItIsAskedFor) {
