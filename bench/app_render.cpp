@@ -346,6 +346,54 @@ const bool kScenesRegistered = [] {
   return true;
 }();
 
+// The first level played by finger from the main menu at 1920x1080, every
+// frame drawn, through its loading screens: the longest frame, the 99th
+// percentile, how many frames took over 33 ms, and the longest frame of the
+// first second after each scene switch.
+void BM_LevelOneFrames(benchmark::State& state) {
+  double worst = 0, p99 = 0, over33 = 0, switchWorst = 0, frames = 0;
+  for (auto _ : state) {
+    SceneFrame f(1920, 1080);
+    app::AppHooks hooks = app::DefaultHooks();
+    engine::MemoryPreferenceStore prefs;
+    std::ifstream in(std::string(AC_SOURCE_DIR) + "/scripts/levels/level1.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    app::ScriptRunner runner(*f.e, app::ParseScript(text.str()).commands,
+                             app::ScriptHooks{.prefs = &prefs,
+                                              .setters = hooks.setters,
+                                              .shot = [](const std::string&, std::string*) { return true; },
+                                              .report = [](const std::string&) {}});
+    runner.RunLeadingSettings();
+    f.e->LoadSceneNow("MainMenu");
+    std::vector<double> ms;
+    const engine::Scene* scene = nullptr;
+    int sinceSwitch = 0;
+    while (!runner.finished() && ms.size() < 60 * 900) {
+      runner.Update(kFrame);
+      const double t = f.Frame();
+      ms.push_back(t);
+      if (f.e->currentScene() != scene) scene = f.e->currentScene(), sinceSwitch = 0;
+      if (sinceSwitch++ < 60) switchWorst = std::max(switchWorst, t);
+    }
+    if (runner.exitCode() != 0) {
+      state.SkipWithError("the first level did not play to its end");
+      return;
+    }
+    worst = *std::max_element(ms.begin(), ms.end());
+    p99 = Quantile(ms, 0.99);
+    over33 = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double t) { return t > 33; }));
+    frames = static_cast<double>(ms.size());
+    state.SetIterationTime(Quantile(ms, 0.5) / 1000);
+  }
+  state.counters["worst_ms"] = worst;
+  state.counters["p99_ms"] = p99;
+  state.counters["frames_over_33ms"] = over33;
+  state.counters["worst_after_switch_ms"] = switchWorst;
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_LevelOneFrames)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
 // SDL start, stored keys, the demo scene built and one frame, no picture.
 void BM_InitToFirstFrameInProcess(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);

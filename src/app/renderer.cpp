@@ -17,6 +17,8 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1
 // Particles up to this many pixels come from turned rasters.
 constexpr float kLargestTurnedParticle = 96.f;
 constexpr SDL_Color kBars{0x26, 0x32, 0x38, 0xFF};
+// Time a frame under a loading screen spends rasterising the scene below.
+constexpr Uint64 kAheadMilliseconds = 12;
 // See-through rectangles of at least this many pixels are copied from a strip.
 constexpr float kLargestBlendedFill = 128.f * 128.f;
 
@@ -96,6 +98,9 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, Vec2 origin) {
   // What lies under an opaque picture covering the whole game area (a scene
   // under its loading screen) is neither drawn nor kept in the cache.
   const size_t first = FirstVisible(items);
+  // Under a loading screen the scene's pictures are rasterised ahead, a few
+  // milliseconds a frame, so its first frame in the open is like any other.
+  if (first > 0 && !oneFrameAtATime_) RasteriseAhead(items, first);
   const auto drawsPicture = [](const DrawItem& d) {
     return d.kind == DrawItem::Kind::Sprite || d.kind == DrawItem::Kind::Particle;
   };
@@ -128,7 +133,23 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, Vec2 origin) {
   }
 }
 
-void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
+void Renderer::RasteriseAhead(const std::vector<DrawItem>& items, size_t count) {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const Uint64 budget = SDL_GetPerformanceFrequency() * kAheadMilliseconds / 1000;
+  for (size_t i = 0; i < count && SDL_GetPerformanceCounter() - start < budget; ++i) {
+    const DrawItem& d = items[i];
+    if (d.kind == DrawItem::Kind::Sprite) {
+      sprites_.Find(d.sprite, DrawnSize(d));
+    } else if (d.kind == DrawItem::Kind::Particle) {
+      int side = 0;
+      if (!TurnedParticle(d, &side).texture) sprites_.GetBucketed(d.sprite, d.size);
+    } else if (d.kind == DrawItem::Kind::Text) {
+      texts_.Get(d.text, d.fontPixels, std::abs(d.size.x), engine::HorizontalOf(d.alignment));
+    }
+  }
+}
+
+Vec2 Renderer::DrawnSize(const DrawItem& d) {
   Vec2 size = d.size;
   if (d.preserveAspect) {
     // Fitted inside the rectangle, mirrored as the rectangle is.
@@ -137,6 +158,17 @@ void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
     const float fw = std::min(w, h * aspect), fh = std::min(h, w / aspect);
     size = {std::copysign(fw, size.x), std::copysign(fh, size.y)};
   }
+  return size;
+}
+
+SpriteCache::Raster Renderer::TurnedParticle(const DrawItem& d, int* side) {
+  if (std::abs(d.size.x) <= kLargestTurnedParticle && d.size.x == d.size.y)
+    return sprites_.GetTurned(d.sprite, d.size.x, d.angle, d.color, side);
+  return {};
+}
+
+void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
+  const Vec2 size = DrawnSize(d);
   if (std::fmod(d.angle, 360.f) != 0.f && d.fill == engine::FillMethod::None) {
     // A steady tilt has its own turned raster, copied unturned.
     const SpriteCache::Raster tilted = sprites_.FindTilted(d.sprite, size, d.angle);
@@ -163,9 +195,7 @@ void Renderer::CopyCentred(const SpriteCache::Raster& r, Vec2 center, engine::Co
 
 void Renderer::DrawParticle(const DrawItem& d, Vec2 origin) {
   int side = 0;
-  SpriteCache::Raster turned;
-  if (std::abs(d.size.x) <= kLargestTurnedParticle && d.size.x == d.size.y)
-    turned = sprites_.GetTurned(d.sprite, d.size.x, d.angle, d.color, &side);
+  const SpriteCache::Raster turned = TurnedParticle(d, &side);
   if (!turned.texture || sprites_.IsPlaceholder(turned.texture)) {
     DrawTextured(turned.texture ? turned.texture : sprites_.GetBucketed(d.sprite, d.size), d, origin);
     return;

@@ -52,6 +52,13 @@ class Renderer {
   size_t FirstVisible(const std::vector<DrawItem>& items) const;
   // An opaque picture that hides the whole game area.
   bool CoversGameArea(const DrawItem& d) const;
+  // Rasters of the first `count` items, which a loading screen hides, made
+  // within a few milliseconds a frame.
+  void RasteriseAhead(const std::vector<DrawItem>& items, size_t count);
+  // A sprite's size on the screen (fitted when it keeps its aspect).
+  engine::Vec2 DrawnSize(const DrawItem& d);
+  // A small square particle's turned raster; none for the others.
+  SpriteCache::Raster TurnedParticle(const DrawItem& d, int* side);
   void DrawSprite(const DrawItem& d, engine::Vec2 origin);
   void DrawParticle(const DrawItem& d, engine::Vec2 origin);
   void DrawTextured(SDL_Texture* texture, const DrawItem& d, engine::Vec2 origin);

@@ -222,16 +222,20 @@ TEST(AppSvgStretch, SizesTheRootAndKeepsTheRest) {
 }
 
 // A scene under its loading screen: once the screen-filling picture on top is
-// known to be opaque, what lies under it is neither drawn nor rasterised, and
-// a see-through picture on top hides nothing.
-TEST_F(AppRenderer, NothingUnderAnOpaqueFullScreenPictureIsDrawn) {
+// known to be opaque, what lies under it is not drawn but rasterised ahead,
+// so the frame that shows it makes no raster; a see-through picture on top
+// hides nothing.
+TEST_F(AppRenderer, NothingUnderAnOpaqueFullScreenPictureIsDrawnButItIsRasterisedAhead) {
   Rect({0, 0}, {4, 4}, {}, "tool_injection.svg");
   engine::GameObject* cover = Rect({0, 0}, {21, 11}, {}, "bg_main_menu.svg");
   Draw();
+  const Rgb covered = At(200, 100);
   renderer->sprites().Clear();
   const size_t before = renderer->sprites().rasterisations();
   Draw();
-  EXPECT_EQ(renderer->sprites().rasterisations(), before + 1);  // the cover alone
+  EXPECT_EQ(renderer->sprites().rasterisations(), before + 2);  // the cover, and the picture ahead
+  const Rgb again = At(200, 100);
+  EXPECT_EQ(std::tie(again.r, again.g, again.b), std::tie(covered.r, covered.g, covered.b));
   cover->GetComponent<engine::Image>()->color.a = 0.5f;
   Draw();
   EXPECT_EQ(renderer->sprites().rasterisations(), before + 2);
