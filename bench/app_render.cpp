@@ -355,7 +355,8 @@ void BM_LevelOneFrames(benchmark::State& state) {
   for (auto _ : state) {
     SceneFrame f(1920, 1080);
     app::AppHooks hooks = app::DefaultHooks();
-    engine::MemoryPreferenceStore prefs;
+    // The stored keys the game writes, which the script's expects read.
+    engine::MemoryPreferenceStore& prefs = f.services.prefs;
     std::ifstream in(std::string(AC_SOURCE_DIR) + "/scripts/levels/level1.txt");
     std::ostringstream text;
     text << in.rdbuf();
