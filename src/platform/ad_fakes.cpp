@@ -25,7 +25,7 @@ void FakeMediationSdk::Initialize(std::function<void()> done) {
   initialized = std::move(done);
 }
 void FakeMediationSdk::SubscribeInterstitial(InterstitialEvents events) {
-  calls.push_back("SubscribeInterstitial");
+  calls.emplace_back("SubscribeInterstitial");
   interstitial = std::move(events);
 }
 void FakeMediationSdk::LoadInterstitial(const std::string& unit) {
@@ -40,7 +40,7 @@ void FakeMediationSdk::ShowInterstitial(const std::string& unit) {
   showing = true;
 }
 void FakeMediationSdk::SubscribeRewarded(RewardedEvents events) {
-  calls.push_back("SubscribeRewarded");
+  calls.emplace_back("SubscribeRewarded");
   rewarded = std::move(events);
 }
 void FakeMediationSdk::LoadRewarded(const std::string& unit) {

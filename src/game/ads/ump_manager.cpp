@@ -28,7 +28,7 @@ void UmpManager::OnSceneStart() {
   request.debugGeography = Geography(settings.debugGeography);
   request.testDeviceIds.push_back("");
   for (const std::string& id : settings.testDeviceIds) request.testDeviceIds.push_back(id);
-  if (isTest) request.testDeviceIds.push_back(kTestDeviceId);
+  if (isTest) request.testDeviceIds.emplace_back(kTestDeviceId);
 
   engine::Ref<UmpManager> self(this);
   AdCall(GameServices().consent, "consent update", [&](platform::ConsentService& consent) {
