@@ -4,9 +4,10 @@
 // - start: navigation to the game's first frame (the splash), cold (a fresh
 //   profile) and from the service worker, medians of N runs;
 // - frames: median and 99th-percentile frame time of every scene at 1024x768
-//   CSS pixels at pixel ratio 1 and 2, unthrottled (frames as fast as the page
-//   draws), and the part of each frame spent in the page's animation-frame
-//   callback (the game's step and its GL calls) against the rest (SwiftShader
+//   CSS pixels at pixel ratio 1 and 2 (animation-frame deltas at the display's
+//   60 a second, so a frame the browser cannot draw in time shows as a long
+//   one), and the part of each frame spent in the page's animation-frame
+//   callbacks (the game's step and its GL calls) against the rest (SwiftShader
 //   drawing and compositing the page);
 // - keys: the frames in which the game stored a key, against the scene's median;
 // - memory: the page's memory after all three levels.
@@ -86,7 +87,7 @@ async function startTimes() {
 async function frameTimes() {
   out.frames = {};
   for (const scale of [1, 2]) {
-    const b = await launch({ ...SHAPES.tablet, scale }, null, { unthrottled: true });
+    const b = await launch({ ...SHAPES.tablet, scale });
     await prepare(b);
     await b.context.addInitScript(TIME_CALLBACKS);
     for (const scene of SCENES) {
@@ -116,7 +117,7 @@ async function frameTimes() {
 // Level 1 at its own pace for a while (it stores keys as it goes): each
 // frame that stored one against the median frame of the run.
 async function keyFrames() {
-  const b = await launch({ ...SHAPES.tablet, scale: 1 }, null, { unthrottled: true });
+  const b = await launch({ ...SHAPES.tablet, scale: 1 });
   await prepare(b);
   await open(b, base, { scene: 'MainMenu', ads: 'fail', log: 'console', script: 'scripts/levels/level1.txt' });
   await b.page.evaluate(() => { window.__test.frames = []; window.__test.prefWrites = []; window.__test.recordFrames = true; });
