@@ -145,19 +145,28 @@ INSTANTIATE_TEST_SUITE_P(Steps, GuideHandHint, ::testing::ValuesIn(kHintCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A touch is the child playing: in each scene's opening, a touch on the wall
-// every five seconds for twenty keeps the hand away.
+// every five seconds for twenty keeps the hand away, a slow one and a quick
+// tap pressed and lifted within one frame alike.
 TEST(GuideHandTouch, AFingerOnTheScreenHoldsTheHintBack) {
-  for (const HintCase& c : kHintCases) {
-    if (!std::string(c.upTo).empty()) continue;
-    SCOPED_TRACE(c.name);
-    GuideFinger f(c);
-    f.log.Clear();
-    for (int i = 0; i < 4; ++i) {
-      f.PressAt({20, 540});
-      f.Lift();
-      f.For(5);
+  for (const bool quick : {false, true}) {
+    for (const HintCase& c : kHintCases) {
+      if (!std::string(c.upTo).empty()) continue;
+      SCOPED_TRACE(std::string(c.name) + (quick ? ", quick taps" : ", slow touches"));
+      GuideFinger f(c);
+      f.log.Clear();
+      for (int i = 0; i < 4; ++i) {
+        if (quick) {
+          f.input().Press(0, 20, 540);
+          f.input().Release(0, 20, 540);
+          f.Frame();
+        } else {
+          f.PressAt({20, 540});
+          f.Lift();
+        }
+        f.For(5);
+      }
+      EXPECT_TRUE(f.log.Events("hint").empty());
     }
-    EXPECT_TRUE(f.log.Events("hint").empty());
   }
 }
 

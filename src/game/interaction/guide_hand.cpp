@@ -75,7 +75,8 @@ void GuideHand::OnUpdate(float dt) {
   std::string key;
   if (move) key = move->tool + ">" + move->target;
   const auto* pointer = engine().FindSystem<engine::PointerInput>();
-  const bool touched = pointer && pointer->IsHeld();
+  // A tap pressed and lifted within one frame is a touch too.
+  const bool touched = pointer && (pointer->IsHeld() || pointer->TouchedThisFrame());
   const bool progressed = key != lastKey_ || !move;
   if (progressed || touched) {
     lastKey_ = key;
