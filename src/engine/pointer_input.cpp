@@ -185,8 +185,10 @@ void PointerInput::DoRelease(int id, Vec2 pos, bool canceled) {
   if (wasDragging) Deliver(&Component::OnEndDrag, EventAt(pos, {}));
   Deliver(&Component::OnLift, EventAt(pos, {}));
   receiver_.Reset();
-  if (canceled || !button || !button->IsActiveAndEnabled() || !button->interactable) return;
-  if (ReceiverOf(Raycast(pos)) == button->gameObject()) button->Click();
+  if (canceled || !button || !button->IsActiveAndEnabled()) return;
+  if (ReceiverOf(Raycast(pos)) != button->gameObject()) return;
+  if (button->interactable) button->Click();
+  else button->Refuse();
 }
 
 bool PointerInput::HandOver() {

@@ -9,6 +9,12 @@ void Button::Click() {
     if (listener) listener();
 }
 
+void Button::Refuse() {
+  const auto listeners = onRefused;
+  for (const auto& listener : listeners)
+    if (listener) listener();
+}
+
 Color Button::DisplayColorMultiplier() const {
   if (!interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
   if (pressed_) return {0.78f, 0.78f, 0.78f, 1.f};

@@ -17,11 +17,17 @@ class Button : public Component {
   bool interactable = true;
   std::vector<std::function<void()>> onClick;
 
+  // Heard when a tap lifts over the button while it is not interactable, so
+  // that a touch on a greyed button can still be answered.
+  std::vector<std::function<void()>> onRefused;
+
   void AddListener(std::function<void()> listener) { onClick.push_back(std::move(listener)); }
   void RemoveAllListeners() { onClick.clear(); }
   // Runs the listeners in order; a listener may destroy the button or load a
   // scene, and the rest still run.
   void Click();
+  // Runs the onRefused listeners, as Click runs onClick.
+  void Refuse();
 
   bool isPressed() const { return pressed_; }
   // White while usable, a darker shade while held, grey and half transparent

@@ -1,6 +1,7 @@
 #include "scenes/ui_parts.h"
 
 #include "engine/ui_text.h"
+#include "game/interaction/guide_hand.h"
 #include "scenes/ui_layout.h"
 
 namespace scenes {
@@ -39,6 +40,7 @@ engine::Button* PictureButton(engine::GameObject* parent, const std::string& nam
   engine::GameObject* o = Picture(parent, name, sprite, position, {side, side}, true);
   auto* button = o->AddComponent<engine::Button>();
   if (onClick) button->AddListener(std::move(onClick));
+  game::AnswerRefusedTaps(*button);
   o->AddComponent<PressBounce>();
   return button;
 }

@@ -193,6 +193,47 @@ TEST(GuideHandTouch, AShelfToolBeforeItsStepShakesAndTheHandShowsTheButton) {
   EXPECT_NEAR(shower->Parent()->localEulerAngles.z, 0.f, 1e-3f);
 }
 
+struct GreyCase {
+  const char* name;
+  const char* scene;
+  int level;
+  const char* usable;  // the button of the step now
+  const char* greyed;  // a button of a later step, tapped now
+};
+
+void PrintTo(const GreyCase& c, std::ostream* os) { *os << c.name; }
+
+class GuideHandGreyedButton : public ::testing::TestWithParam<GreyCase> {};
+
+// A tap on a greyed button is never silent: it says "not yet" with the soft
+// sound, starts nothing, and the hand shows the button to press now.
+TEST_P(GuideHandGreyedButton, ATapSaysNotYetAndTheHandShowsTheButtonOfNow) {
+  const GreyCase& c = GetParam();
+  GuideFinger f({c.name, c.scene, "", c.level, "", "", ""});
+  engine::GameObject* now = f.engine.FindObject(c.usable);
+  ASSERT_TRUE(f.Until([&] { return game::UsableNow(now); }, 8));
+  engine::GameObject* greyed = f.engine.FindObject(c.greyed);
+  ASSERT_NE(greyed, nullptr);
+  ASSERT_FALSE(game::UsableNow(greyed));
+  f.log.Clear();
+  f.PressOn(greyed);
+  f.Lift();
+  f.Frames(2);
+  EXPECT_EQ(f.Played("wrong_drag_sound_1") + f.Played("wrong_drag_sound_2"), 1);
+  const auto hints = f.log.Events("hint");
+  ASSERT_EQ(hints.size(), 1u);
+  EXPECT_EQ(hints[0]["tool"], c.usable);
+  EXPECT_TRUE(f.guide()->showing());
+  EXPECT_TRUE(game::UsableNow(now)) << "the step of now is still the one to play";
+  EXPECT_FALSE(game::UsableNow(greyed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GuideHandGreyedButton,
+                         ::testing::Values(GreyCase{"WorkshopStickerBeforePaint", "Assembling", 0, "PaintBtn", "StickerBtn"},
+                                           GreyCase{"WorkshopLiftBeforePaint", "Assembling", 0, "PaintBtn", "UpBtn"},
+                                           GreyCase{"CarWashShowerBeforeBlower", "CarWash", 1, "BlowerBtn", "ShowerBtn"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct DemoCase {
   const char* scene;
   const char* demo;

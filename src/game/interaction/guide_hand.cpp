@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/trigger_area.h"
 #include "engine/ui_button.h"
+#include "game/core/sfx_vfx_manager.h"
 #include "game/interaction/standard_tool.h"
 
 namespace game {
@@ -111,6 +112,13 @@ void GuideHand::PointNow() {
 
 void PointTheWay(engine::Engine& engine) {
   if (GuideHand* g = engine.FindObjectOfType<GuideHand>()) g->PointNow();
+}
+
+void AnswerRefusedTaps(engine::Button& button) {
+  button.onRefused.push_back([&engine = button.engine()] {
+    if (SFX_VFXManager* sfx = SFX_VFXManager::instance.Get()) sfx->PlayWrongDragSound();
+    PointTheWay(engine);
+  });
 }
 
 void GuideHand::Show(const GuideMove& move) {

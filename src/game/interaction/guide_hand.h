@@ -19,6 +19,7 @@
 
 #include "engine/handle.h"
 #include "engine/object.h"
+#include "engine/ui_button.h"
 #include "engine/ui_image.h"
 
 namespace game {
@@ -73,6 +74,10 @@ class GuideHand : public engine::Component {
 
 // PointNow() on the current scene's guiding hand, if it has one.
 void PointTheWay(engine::Engine& engine);
+
+// A tap on `button` while it is greyed is answered as a tool touched before
+// its step is: a soft sound, and the hand shows what to do now.
+void AnswerRefusedTaps(engine::Button& button);
 
 // True when a child can use `object` now: it is shown, a button on it takes
 // taps, a tool on it may be dragged, and a hint animation on it is inviting.
