@@ -163,6 +163,9 @@ TEST_P(CarAccidentPlaythrough, FromTheCrashToTheBoysRoomByFinger) {
   EXPECT_TRUE(c.driveBtns->activeSelf());
 
   // --- To the hospital: backing up stops at the accident, then forward to the end.
+  // The scene and its controller go with the switch: what is checked after it
+  // is read now.
+  const size_t barrierCount = c.barriers.size();
   rig.Hold(reverse, 1.0);
   EXPECT_EQ(RoadX(c), c.bgAccidentPos->localPosition.x);
   rig.PressOn(forward);
@@ -192,7 +195,7 @@ TEST_P(CarAccidentPlaythrough, FromTheCrashToTheBoysRoomByFinger) {
     if (clip.rfind("obstacle_placement_sound", 0) == 0) ++placements;
     if (clip == "dialogueOpenSound") ++phones;
   }
-  EXPECT_EQ(whooshes, static_cast<int>(c.barriers.size()) + 1);
+  EXPECT_EQ(whooshes, static_cast<int>(barrierCount) + 1);
   EXPECT_EQ(placements, 3);
   EXPECT_EQ(phones, 1);
   // One ad break after the last barrier, then the scene switch's own.
