@@ -80,9 +80,27 @@ export class ScriptPlayer {
     throw new Error(`${what}; the last log line: ${this.log[this.log.length - 1] || '(none)'}`);
   }
 
+  // The standing rule of `on-ad close [after S]`: an ad's cross that shows is
+  // tapped S game seconds later, before the script's next line plays.
+  async closeAd() {
+    if (this.adCloseAfter === undefined) return;
+    const shown = () => {
+      const p = window.ambulanceCrew && window.ambulanceCrew.point('AdCloseBtn');
+      return !!(p && p.shown);
+    };
+    if (!(await this.page.evaluate(shown))) return;
+    await waitGame(this.page, this.adCloseAfter);
+    const p = await this.point('AdCloseBtn', false);
+    await this.fingers.press(FINGER, p.x, p.y);
+    await nextStep(this.page);
+    await this.fingers.lift(FINGER);
+    await nextStep(this.page);
+  }
+
   async run(text, { stopAfter = null } = {}) {
     for (const c of parseScript(text)) {
       try {
+        await this.closeAd();
         await this.step(c);
       } catch (e) {
         throw new Error(`line ${c.n} (${c.line}): ${e.message}`);
@@ -157,6 +175,10 @@ export class ScriptPlayer {
         await page.keyboard.press(keys[w[1]] || w[1]);
         return nextStep(page);
       }
+      case 'on-ad':
+        if (w[1] !== 'close') throw new Error(`on-ad ${w[1] || ''}: only close is known`);
+        this.adCloseAfter = overOf(w, 'after');
+        return undefined;
       case 'shot':
         if (this.shots) await page.screenshot({ path: `${this.shots}/${w[1]}` });
         return undefined;
