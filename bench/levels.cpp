@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -36,37 +37,51 @@ std::vector<app::ScriptCommand> LevelScript(int level) {
   return app::ParseScript(s.str()).commands;
 }
 
+using LevelScripts = std::vector<app::ScriptCommand>[3];
+
+// A fresh install playing the three level scripts one after another, as
+// headless runs do. With `boundedLogs` each level keeps only the log lines its
+// expects look for, as a script run does; else one recorder keeps them all.
+// False when a script did not finish cleanly; the game time played is added.
+bool PlayFreshInstall(const LevelScripts& scripts, bool boundedLogs, double* gameSeconds) {
+  game::GameManager::ResetForTests();
+  app::Options options;
+  options.headless = true;
+  engine::MemoryPreferenceStore prefs;
+  app::LogRecorder shared;
+  engine::Engine engine(scenes::MakeSceneTable(), 1);
+  engine.System<engine::AudioSystem>().clips().SetSoundsFolder(AC_SOURCE_DIR "/assets/sounds");
+  app::AppHooks hooks = app::DefaultHooks();
+  app::AppContext context{engine, prefs, options, {}, AC_SOURCE_DIR "/assets", true};
+  hooks.onStart(context);
+  engine.System<engine::PointerInput>().SetScreenSize(1280, 720);
+  hooks.onScreenSize({1280, 720});
+  bool ok = true;
+  for (const auto& commands : scripts) {
+    std::optional<app::LogRecorder> own;
+    if (boundedLogs) own.emplace(app::ScriptRunner::TextsLookedFor(commands));
+    app::ScriptRunner runner(engine, commands,
+                             {.prefs = &prefs, .setters = hooks.setters, .report = [](const std::string&) {},
+                              .log = own ? &*own : &shared});
+    engine.LoadSceneNow("MainMenu");
+    const double start = engine.Now();
+    while (!runner.finished() && engine.Now() - start < 900) {
+      runner.Update(kFrame);
+      engine.Tick(kFrame);
+    }
+    ok = ok && runner.finished() && runner.exitCode() == 0;
+    if (gameSeconds) *gameSeconds += engine.Now() - start;
+  }
+  hooks.onStop(context);
+  return ok;
+}
+
 void BM_ThreeLevels(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
-  const std::vector<app::ScriptCommand> scripts[] = {LevelScript(1), LevelScript(2), LevelScript(3)};
+  const LevelScripts scripts = {LevelScript(1), LevelScript(2), LevelScript(3)};
   double gameSeconds = 0;
   bool ok = true;
-  for (auto _ : state) {
-    game::GameManager::ResetForTests();
-    app::Options options;
-    options.headless = true;
-    engine::MemoryPreferenceStore prefs;
-    app::LogRecorder recorder;
-    engine::Engine engine(scenes::MakeSceneTable(), 1);
-    engine.System<engine::AudioSystem>().clips().SetSoundsFolder(AC_SOURCE_DIR "/assets/sounds");
-    app::AppHooks hooks = app::DefaultHooks();
-    app::AppContext context{engine, prefs, options, {}, AC_SOURCE_DIR "/assets", true};
-    hooks.onStart(context);
-    engine.System<engine::PointerInput>().SetScreenSize(1280, 720);
-    hooks.onScreenSize({1280, 720});
-    for (const auto& commands : scripts) {
-      app::ScriptRunner runner(engine, commands, {.prefs = &prefs, .setters = hooks.setters, .report = [](const std::string&) {}, .log = &recorder});
-      engine.LoadSceneNow("MainMenu");
-      const double start = engine.Now();
-      while (!runner.finished() && engine.Now() - start < 900) {
-        runner.Update(kFrame);
-        engine.Tick(kFrame);
-      }
-      ok = ok && runner.finished() && runner.exitCode() == 0;
-      gameSeconds += engine.Now() - start;
-    }
-    hooks.onStop(context);
-  }
+  for (auto _ : state) ok = PlayFreshInstall(scripts, false, &gameSeconds) && ok;
   if (!ok) state.SkipWithError("a level script did not finish cleanly");
   state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
   state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
@@ -88,34 +103,12 @@ double ResidentMB() {
 // --benchmark_filter=LevelsMemory.
 void BM_LevelsMemory(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
-  const std::vector<app::ScriptCommand> scripts[] = {LevelScript(1), LevelScript(2), LevelScript(3)};
+  const LevelScripts scripts = {LevelScript(1), LevelScript(2), LevelScript(3)};
   double afterThree = 0, afterAll = 0;
   bool ok = true;
   for (auto _ : state) {
     for (int round = 0; round < 17; ++round) {
-      game::GameManager::ResetForTests();
-      app::Options options;
-      options.headless = true;
-      engine::MemoryPreferenceStore prefs;
-      engine::Engine engine(scenes::MakeSceneTable(), 1);
-      engine.System<engine::AudioSystem>().clips().SetSoundsFolder(AC_SOURCE_DIR "/assets/sounds");
-      app::AppHooks hooks = app::DefaultHooks();
-      app::AppContext context{engine, prefs, options, {}, AC_SOURCE_DIR "/assets", true};
-      hooks.onStart(context);
-      engine.System<engine::PointerInput>().SetScreenSize(1280, 720);
-      hooks.onScreenSize({1280, 720});
-      for (const auto& commands : scripts) {
-        app::LogRecorder recorder(app::ScriptRunner::TextsLookedFor(commands));
-        app::ScriptRunner runner(engine, commands, {.prefs = &prefs, .setters = hooks.setters, .report = [](const std::string&) {}, .log = &recorder});
-        engine.LoadSceneNow("MainMenu");
-        const double start = engine.Now();
-        while (!runner.finished() && engine.Now() - start < 900) {
-          runner.Update(kFrame);
-          engine.Tick(kFrame);
-        }
-        ok = ok && runner.finished() && runner.exitCode() == 0;
-      }
-      hooks.onStop(context);
+      ok = PlayFreshInstall(scripts, true, nullptr) && ok;
       if (round == 0) afterThree = ResidentMB();
     }
     afterAll = ResidentMB();

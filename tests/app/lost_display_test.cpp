@@ -18,23 +18,12 @@
 #include "app/lost_display.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "frame_beacon.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using testing_support::TempDir;
-
-// Tells the test through a pipe that frames are running.
-class DisplayBeacon : public engine::Component {
-  AC_COMPONENT(DisplayBeacon)
-
- public:
-  int fd = -1;
-  int frames = 0;
-  void OnUpdate(float) override {
-    if (++frames == 3 && ::write(fd, "f", 1) != 1) ::_exit(90);
-  }
-};
 
 bool HasXvfb() {
   const char* path = std::getenv("PATH");
@@ -103,7 +92,7 @@ TEST(LostDisplay, AKilledXServerStillLeavesTheKeysAndTheLogComplete) {
     o.scriptFile = (dir / "s.txt").string();
     engine::SceneTable scenes;
     const int fd = beacon[1];
-    scenes.Add("Spin", [fd](engine::Scene& s) { s.CreateObject("Beacon")->AddComponent<DisplayBeacon>()->fd = fd; });
+    scenes.Add("Spin", [fd](engine::Scene& s) { s.CreateObject("Beacon")->AddComponent<app_testing::FrameBeacon>()->fd = fd; });
     ::_exit(50 + app::RunApp(o, std::move(scenes), "Spin"));
   }
   ::close(beacon[1]);

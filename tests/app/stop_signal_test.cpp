@@ -13,23 +13,12 @@
 #include "app/app.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "frame_beacon.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using testing_support::TempDir;
-
-// Tells the test through a pipe that frames are running.
-class FrameBeacon : public engine::Component {
-  AC_COMPONENT(FrameBeacon)
-
- public:
-  int fd = -1;
-  int frames = 0;
-  void OnUpdate(float) override {
-    if (++frames == 3 && ::write(fd, "f", 1) != 1) ::_exit(90);
-  }
-};
 
 struct SignalCase {
   const char* name;
@@ -63,7 +52,7 @@ TEST_P(StopSignal, EndsTheRunWithTheKeysAndTheLogComplete) {
     o.scriptFile = (dir / "s.txt").string();
     engine::SceneTable scenes;
     const int fd = fds[1];
-    scenes.Add("Spin", [fd](engine::Scene& s) { s.CreateObject("Beacon")->AddComponent<FrameBeacon>()->fd = fd; });
+    scenes.Add("Spin", [fd](engine::Scene& s) { s.CreateObject("Beacon")->AddComponent<app_testing::FrameBeacon>()->fd = fd; });
     ::_exit(app::RunApp(o, std::move(scenes), "Spin"));
   }
   ::close(fds[1]);
