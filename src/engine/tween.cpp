@@ -134,6 +134,13 @@ bool Tweens::IsTweening(const Tracked* target) const {
   return false;
 }
 
+bool Tweens::IsRunning(TweenId id) const {
+  if (id == 0) return false;
+  for (size_t i = 0; i < tweens_.size(); ++i)
+    if (cold_[i].id == id) return !tweens_[i].dead && tweens_[i].target.Get();
+  return false;
+}
+
 size_t Tweens::ActiveCount() const {
   return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& tw) { return !tw.dead; }));
 }

@@ -72,6 +72,8 @@ class Tweens {
   void Pause(const Tracked* target);
   void Play(const Tracked* target);
   bool IsTweening(const Tracked* target) const;
+  // The tween `id` is still under way: not finished, killed, or left by its target.
+  bool IsRunning(TweenId id) const;
   size_t ActiveCount() const;
   // Live tweens whose target is gone: none may be left once a frame has passed.
   size_t OrphanCount() const;

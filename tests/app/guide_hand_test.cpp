@@ -4,15 +4,12 @@
 // the demos played through at a child's pace must never need it.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/script.h"
-#include "app/script_runner.h"
+#include "demo_finger.h"
 #include "game/interaction/guide_hand.h"
-#include "play/workshop_finger.h"
 
 namespace {
 
@@ -28,55 +25,12 @@ struct HintCase {
 
 void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
 
-// The demo's lines up to `upTo` (all of them for null), without its
-// pictures, its checks and its game-state lines (the case sets the level).
-std::string DemoPrefix(const char* demo, const char* upTo) {
-  std::ifstream in(std::string(AC_SOURCE_DIR "/scripts/demo/") + demo + ".txt");
-  EXPECT_TRUE(in) << demo;
-  std::string out, line;
-  bool reached = upTo && std::string(upTo).empty();
-  while (!reached && std::getline(in, line)) {
-    if (upTo && line == upTo) reached = true;
-    if (line.rfind("shot ", 0) == 0 || line.rfind("expect", 0) == 0 || line.rfind("set ", 0) == 0) continue;
-    out += line + "\n";
-  }
-  if (upTo) {
-    EXPECT_TRUE(reached) << "no line \"" << upTo << "\" in " << demo;
-  }
-  return out;
-}
+using demo_finger::DemoPrefix;
 
-class GuideFinger : public play::WorkshopFinger {
+class GuideFinger : public demo_finger::DemoFinger {
  public:
-  explicit GuideFinger(const HintCase& c) : WorkshopFinger(1920, 1080) {
-    game::GameManager& gm = game::GameManager::Instance();
-    gm.selectedLevel = c.level;
-    gm.hasUsedCustomSirenNTyres = true;
-    services.prefs.SetInt("hasUnlockedNewRoad", 1);
-    EXPECT_TRUE(engine.LoadSceneNow(c.scene));
-    Frame();
-  }
-
-  // Plays `text`; false (with the runner's reports) when it did not end well.
-  bool Play(const std::string& text, double limit = 300) {
-    const auto script = app::ParseScript(text);
-    EXPECT_TRUE(script.ok()) << ::testing::PrintToString(script.errors);
-    app::ScriptHooks hooks;
-    hooks.prefs = &services.prefs;
-    hooks.report = [this](const std::string& m) { reports.push_back(m); };
-    app::ScriptRunner runner(engine, script.commands, hooks);
-    runner.RunLeadingSettings();
-    const double end = Now() + limit;
-    while (!runner.finished() && Now() < end) {
-      runner.Update(kFrame);
-      engine.Tick(kFrame);
-    }
-    return runner.finished() && runner.exitCode() == 0;
-  }
-
+  explicit GuideFinger(const HintCase& c) : DemoFinger(c.scene, c.level) {}
   game::GuideHand* guide() const { return engine.FindObjectOfType<game::GuideHand>(); }
-
-  std::vector<std::string> reports;
 };
 
 const HintCase kHintCases[] = {

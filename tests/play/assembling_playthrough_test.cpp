@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/interaction/home_flight.h"
 #include "engine/audio_system.h"
 #include "engine/easing.h"
 #include "engine/engine.h"
@@ -299,6 +300,7 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   const Vec2 roof = engine::ScreenPointOf(ambulance->siren.Get());
   MoveTo((finger + roof) * 0.5f, 15);
   Lift();
+  For(game::HomeFlight::kSeconds);
   EXPECT_EQ(siren->anchoredPosition(), (Vec2{0, 0}));
   Press(engine::ScreenPointOf(siren));
   MoveTo(roof, 25);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/interaction/home_flight.h"
 #include "engine/tween.h"
 #include "engine/ui_image.h"
 #include "game/accident/accident_props.h"
@@ -78,6 +79,7 @@ TEST_P(CarAccidentPlaythrough, FromTheCrashToTheBoysRoomByFinger) {
   rig.PressOn(car);
   rig.SlideTo(rig.finger + Vec2{0, -80});
   rig.Lift();
+  rig.Seconds(game::HomeFlight::kSeconds);
   EXPECT_EQ(car->Position(), carAt);
   EXPECT_FALSE(rig.Did("CarDragged"));
   rig.Carry(car, Named("CarAccidentPos2"));
@@ -101,10 +103,12 @@ TEST_P(CarAccidentPlaythrough, FromTheCrashToTheBoysRoomByFinger) {
     GameObject* barrier = c.barriers[i]->Child(0);
     EXPECT_TRUE(rig.WhollyOnScreen(barrier));
     if (i == 0) {
+      const Vec2 rest = barrier->anchoredPosition();
       rig.PressOn(barrier);
       rig.SlideTo(rig.finger + Vec2{-200, 0});
       rig.Lift();
-      EXPECT_EQ(barrier->anchoredPosition(), (Vec2{0, 0}));
+      rig.Seconds(game::HomeFlight::kSeconds);
+      EXPECT_EQ(barrier->anchoredPosition(), rest);
       EXPECT_EQ(c.barrierCounter, 0);
     }
     rig.Carry(barrier, c.barrierObj.Get());
@@ -155,6 +159,7 @@ TEST_P(CarAccidentPlaythrough, FromTheCrashToTheBoysRoomByFinger) {
   rig.PressOn(patient);
   rig.SlideTo(rig.finger + Vec2{0, 60});
   rig.Lift();
+  rig.Seconds(game::HomeFlight::kSeconds);
   EXPECT_EQ(patient->Position(), safe);
   rig.Carry(patient, c.strecher.Get());
   ASSERT_TRUE(rig.Until([&] { return rig.Did("DrivingToHospital"); }, 4));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/interaction/home_flight.h"
 #include "engine/trigger_area.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
@@ -412,6 +413,7 @@ const BadInput kBadInputs[] = {
        EXPECT_EQ(shower->counter, 0);
        EXPECT_EQ(f.Progress(game::CarWash::kShower), 0.f);
        f.Lift();
+       f.For(game::HomeFlight::kSeconds);
        EXPECT_EQ(shower->gameObject()->anchoredPosition(), (Vec2{0, 0})) << "back in its place";
        EXPECT_TRUE(shower->is_dragable);
        EXPECT_FALSE(shower->par->isEmitting());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/interaction/home_flight.h"
 #include "engine/easing.h"
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
@@ -102,6 +103,7 @@ TEST_P(FuelingPlaythrough, FromThePumpToTheAccident) {
   EXPECT_FALSE(tool->deselectedForm->activeSelf());
   SlideTo((finger + engine::ScreenPointOf(filler)) * 0.5f);
   Lift();
+  For(game::HomeFlight::kSeconds);
   EXPECT_EQ(nozzle->anchoredPosition(), (Vec2{0, 0}));
   EXPECT_FALSE(tool->selectedForm->activeSelf());
   EXPECT_TRUE(tool->deselectedForm->activeSelf());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/interaction/home_flight.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
 #include "engine/hint_animation.h"
@@ -122,6 +123,7 @@ TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {
   Lift();
   EXPECT_TRUE(room->heartbeatMachineInd->activeSelf());
   EXPECT_FALSE(ring->activeInHierarchy());
+  For(game::HomeFlight::kSeconds);
   EXPECT_EQ(monitor->anchoredPosition(), (Vec2{0, 0}));
   EXPECT_EQ(room->CurrentFace(), kShocked) << "only the work itself calms her";
   Treat(monitor, room->heartBeatMachinePoint.Get());
@@ -193,6 +195,7 @@ TEST_P(GirlHospitalPlaythrough, TheWholeRoomByFinger) {
   Carry(bud, cutNear, kShocked, [&] { return alpha(cutNear) == 0.f; });
   EXPECT_EQ(cb->counter, 1);
   EXPECT_TRUE(cb->is_dragable) << "the bud stays in hand for the second cut";
+  For(game::HomeFlight::kSeconds);
   EXPECT_EQ(bud->anchoredPosition(), (Vec2{0, 0}));
   EXPECT_FALSE(cutNear->GetComponent<game::GenRef>()->indicator->activeSelf());
   For(0.5);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/interaction/home_flight.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
 #include "engine/hint_animation.h"
@@ -200,6 +201,7 @@ class HospitalFinger : public ::testing::TestWithParam<Run> {
     Lift();
     EXPECT_EQ(room->CurrentFace(), sad);
     EXPECT_TRUE(room->injectionDragInd->activeSelf());
+    For(game::HomeFlight::kSeconds);
     EXPECT_EQ(injection->anchoredPosition(), (Vec2{0, 0}));
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/interaction/home_flight.h"
 #include "engine/audio_system.h"
 #include "engine/engine.h"
 #include "engine/hint_animation.h"
@@ -185,6 +186,7 @@ TEST_P(KidHospitalPlaythrough, TheWholeRoomByFinger) {
     EXPECT_EQ(room->CurrentFace(), face) << "a bone piece leaves the face alone";
     SlideTo(engine::ScreenPointOf(board->Find("BoardSticker")));
     Lift();
+    For(game::HomeFlight::kSeconds);
     EXPECT_EQ(first->anchoredPosition(), (Vec2{0, 0})) << "back in its tray";
     EXPECT_EQ(first->Parent()->localScale, trayScale);
     EXPECT_TRUE(first->GetComponent<game::StandardTool>()->is_dragable);

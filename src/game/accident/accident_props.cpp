@@ -54,12 +54,49 @@ void AccidentPropDrag::OnDrag(const engine::PointerEvent& e) {
   if (Draggable()) DragBy(rectTransform.Get(), canvas.Get(), gameObject(), e);
 }
 
+bool AccidentPropDrag::flyingHome() const { return flight_.flying(engine().tweens()); }
+
+void AccidentPropDrag::TakeHold() {
+  held_ = true;
+  flight_.Stop(engine().tweens());
+}
+
+void AccidentPropDrag::FlyHomeTo(engine::Vec3 home) {
+  held_ = false;
+  engine::GameObject* self = gameObject();
+  const engine::Canvas* c = canvas.Get();
+  if (!c) c = engine::Canvas::Of(self);
+  const float worldPerUnit = c ? c->gameObject()->LossyScale().x : 0.f;
+  const engine::Vec3 away = self->Position() - home;
+  if (worldPerUnit > 0.f && CarriedAway({away.x / worldPerUnit, away.y / worldPerUnit})) PlaySoftSound();
+  flight_.ToWorld(*self, home);
+}
+
+void AccidentPropDrag::FlyHomeToLocal(engine::Vec3 home) {
+  held_ = false;
+  engine::GameObject* self = gameObject();
+  const engine::Vec3 away = self->localPosition - home;
+  if (CarriedAway({away.x, away.y})) PlaySoftSound();
+  flight_.ToLocal(*self, home);
+}
+
+bool AccidentPropDrag::OverlapCounts(engine::TriggerArea& other, bool began) {
+  if (began) return !flight_.SkipInFlight(engine().tweens(), other);
+  if (flyingHome()) return false;
+  // Caught in flight over an area: it counts now as if it had just arrived.
+  if (held_ && flight_.TakeSkipped(other)) OnOverlapBegin(other);
+  return true;
+}
+
 void ReturningPropDrag::OnTouch(const engine::PointerEvent&) {
-  if (Draggable()) prevPos = gameObject()->Position();
+  if (!Draggable()) return;
+  // Caught on its way back: it still belongs where it was first picked up.
+  if (!flyingHome()) prevPos = gameObject()->Position();
+  TakeHold();
 }
 
 void ReturningPropDrag::OnLift(const engine::PointerEvent&) {
-  if (Draggable()) gameObject()->SetPosition(prevPos);
+  if (Draggable()) FlyHomeTo(prevPos);
 }
 
 // --- The car's trigger watcher ------------------------------------------------------------
@@ -88,7 +125,7 @@ void GirlAccidentCarTrigger::DescribeFields(engine::Fields& f) {
 // --- The smashed cars ------------------------------------------------------------------------
 
 void SmashedCarDrag::OnOverlapBegin(engine::TriggerArea& other) {
-  if (!is_dragable) return;
+  if (!OverlapCounts(other, true) || !is_dragable) return;
   const std::string& area = other.gameObject()->name;
   const std::string& self = gameObject()->name;
   AccidentController* report = nullptr;
@@ -132,7 +169,7 @@ void SmashedCarDrag::DescribeFields(engine::Fields& f) {
 // --- The patient -----------------------------------------------------------------------------
 
 void DragableGirlPatient::OnOverlapBegin(engine::TriggerArea& other) {
-  if (!isDragable) return;
+  if (!OverlapCounts(other, true) || !isDragable) return;
   AccidentController* controller = PickController(_script, _CarAccident, _kidAccident);
   engine::GameObject* area = other.gameObject();
   engine::Ref<AccidentController> to(controller);
@@ -175,16 +212,19 @@ void DragableGirlPatient::DescribeFields(engine::Fields& f) {
 
 void BarrierDrag::OnTouch(const engine::PointerEvent&) {
   if (!is_dragable) return;
+  if (!flyingHome()) restsAt_ = gameObject()->localPosition;
+  TakeHold();
   if (engine::GameObject* holder = gameObject()->Parent()) holder->SetAsLastSibling();
 }
 
 void BarrierDrag::OnLift(const engine::PointerEvent&) {
   if (!is_dragable) return;
-  if (engine::GameObject* rect = rectTransform.Get()) rect->SetAnchoredPosition({0, 0});
+  FlyHomeToLocal(restsAt_);
   if (engine::GameObject* holder = gameObject()->Parent()) holder->localScale = {1, 1, 1};
 }
 
 void BarrierDrag::OnOverlapBegin(engine::TriggerArea& other) {
+  if (!OverlapCounts(other, true)) return;
   AccidentController* controller = PickController(_script, _CarAccident, _kidAccident);
   if (!controller || !is_dragable) return;
   if (other.gameObject()->name != "Barriers") return;

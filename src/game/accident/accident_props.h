@@ -8,14 +8,16 @@
 // the first that is set (girl, car, kid) is the one reported to. With none
 // set a prop never reports. The drags follow the finger like every tool
 // (movement over the canvas scale factor); a car or the patient let go away
-// from its target goes back to where it was picked up, a barrier back into
-// its holder. A prop that has reached its target, or is not draggable, never
-// counts again.
+// from its target flies back to where it was picked up, a barrier back into
+// its holder, as a tool flies home (an area crossed on the way counts for
+// nothing, a touch catches it where it is). A prop that has reached its
+// target, or is not draggable, never counts again.
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/trigger_area.h"
 #include "engine/ui_canvas.h"
+#include "game/interaction/home_flight.h"
 
 namespace game {
 
@@ -38,10 +40,26 @@ class AccidentPropDrag : public engine::Component {
   bool WantsPointerEvents() const override { return true; }
   void OnCreated() override;
   void OnDrag(const engine::PointerEvent& e) override;
+  void OnOverlapStay(engine::TriggerArea& other) override { OverlapCounts(other, false); }
+  bool flyingHome() const;
 
  protected:
   // The prop's own draggable flag, under the name its scene stores.
   virtual bool Draggable() const = 0;
+  // Held by a finger now: a flight home ends where the prop is.
+  void TakeHold();
+  // Let go where it does nothing: the flight to `home` (world), with the
+  // soft sound when it had been carried away.
+  void FlyHomeTo(engine::Vec3 home);
+  // The same to `home` in its holder.
+  void FlyHomeToLocal(engine::Vec3 home);
+  // False for an overlap that counts for nothing, the prop flying home; one
+  // that began in flight comes to OnOverlapBegin once the prop is held.
+  bool OverlapCounts(engine::TriggerArea& other, bool began);
+
+ private:
+  HomeFlight flight_;
+  bool held_ = false;
 };
 
 // A dragged prop that goes back to where it was picked up when let go away
@@ -105,7 +123,8 @@ class DragableGirlPatient : public ReturningPropDrag {
 };
 
 // On each barrier, the first child of its holder: dropped on "Barriers" it
-// flies into the place of the barrier in play and turns to stand as it does.
+// flies into the place of the barrier in play and turns to stand as it does;
+// dropped anywhere else it flies back to where it rested in its holder.
 class BarrierDrag : public AccidentPropDrag {
   AC_COMPONENT(BarrierDrag)
 
@@ -122,6 +141,9 @@ class BarrierDrag : public AccidentPropDrag {
 
  protected:
   bool Draggable() const override { return is_dragable; }
+
+ private:
+  engine::Vec3 restsAt_;  // in its holder, where it was picked up
 };
 
 }  // namespace game

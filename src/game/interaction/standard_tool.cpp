@@ -1,6 +1,5 @@
 #include "game/interaction/standard_tool.h"
 
-#include <cmath>
 #include <utility>
 
 #include "engine/engine.h"
@@ -35,6 +34,7 @@ void StandardTool::OnCreated() { rectTransform = gameObject(); }
 void StandardTool::OnTouch(const engine::PointerEvent&) {
   held_ = true;
   if (!is_dragable) return;
+  TakeHold();
   if (engine::HintAnimation* h = hint()) h->StopAndReset();
   if (extras_.bringHolderToFront)
     if (engine::GameObject* h = holder()) h->SetAsLastSibling();
@@ -84,7 +84,23 @@ bool StandardTool::IsTarget(const engine::TriggerArea& area) const {
   return o && (byTag_ ? o->tag == targetName_ : o->name == targetName_);
 }
 
+bool StandardTool::flyingHome() const { return flight_.flying(engine().tweens()); }
+
+void StandardTool::TakeHold() {
+  held_ = true;
+  flight_.Stop(engine().tweens());
+}
+
+bool StandardTool::OverlapCounts(engine::TriggerArea& other, bool began) {
+  if (began) return !flight_.SkipInFlight(engine().tweens(), other);
+  if (flyingHome()) return false;
+  // Caught in flight over an area: it counts now as if it had just arrived.
+  if (held_ && flight_.TakeSkipped(other)) OnOverlapBegin(other);
+  return true;
+}
+
 void StandardTool::OnOverlapBegin(engine::TriggerArea& other) {
+  if (!OverlapCounts(other, true)) return;
   // A matched tool is busy with its own sequence; arriving again would start
   // that sequence a second time.
   if (overlap_ != ToolOverlap::First || matched_) return;
@@ -101,6 +117,7 @@ void StandardTool::OnOverlapBegin(engine::TriggerArea& other) {
 }
 
 void StandardTool::OnOverlapStay(engine::TriggerArea& other) {
+  if (!OverlapCounts(other, false)) return;
   if (overlap_ != ToolOverlap::Continued) return;
   if (extras_.onlyWhileHeld && !held_) return;
   if (IsTarget(other)) Overlapping(other);
@@ -135,15 +152,14 @@ void StandardTool::ArriveUnderFinger(engine::Vec2 pixel) {
   if (engine::BoxesOverlap(engine::OrientedBox{finger, {0, 0}}, area->WorldBox())) OnOverlapBegin(*area);
 }
 
-void StandardTool::FlyBackToHolder() {
+void StandardTool::FlyBackToHolder(bool softSound) {
   engine::GameObject* rect = rectTransform.Get();
   if (!rect) return;
-  const engine::Vec2 at = rect->anchoredPosition();
   // Dropped well away from its holder where it does nothing: a soft sound
   // says so as it goes home.
-  if (std::hypot(at.x, at.y) >= kSilentDropWithin)
-    if (SFX_VFXManager* sfx = SFX_VFXManager::instance.Get()) sfx->PlayWrongDragSound();
-  ReturnToHolder();
+  if (softSound && CarriedAway(rect->anchoredPosition())) PlaySoftSound();
+  engine().tweens().Kill(rect);
+  flight_.ToLocal(*rect, {0, 0, rect->localPosition.z});
 }
 
 void StandardTool::ReportArrival(const engine::GameObject& area) const {

@@ -1,6 +1,6 @@
 #pragma once
 // What every draggable tool shares: it follows the finger while it may be
-// dragged, springs back into its holder (its parent) when let go, and knows
+// dragged, flies back into its holder (its parent) when let go, and knows
 // its target area by the area's object name (or tag). Once it reaches the
 // target it stops being a tool and runs its own sequence.
 //
@@ -16,6 +16,7 @@
 #include "engine/trigger_area.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_image.h"
+#include "game/interaction/home_flight.h"
 
 namespace game {
 
@@ -60,6 +61,8 @@ class StandardTool : public engine::Component {
   // True once the tool has reached its target on a first overlap.
   bool hasMatched() const { return matched_; }
   bool isHeld() const { return held_; }
+  // On its way back into the holder after a drop that did nothing.
+  bool flyingHome() const;
   // The tool holder: the parent that the scene shows, bounces and hides.
   engine::GameObject* holder() const;
 
@@ -90,10 +93,18 @@ class StandardTool : public engine::Component {
   void StopBeingDraggable();
   // Back to (0, 0) in the holder, ending any move of the tool under way.
   void ReturnToHolder();
-  // The same for a tool let go where it does nothing, with a soft sound
-  // when it had been carried away from the holder (a nudge stays quiet).
-  void FlyBackToHolder();
-  static constexpr float kSilentDropWithin = 40.f;  // canvas units
+  // The way home of a tool let go where it does nothing: a short flight to
+  // (0, 0), with a soft sound when it had been carried away from the holder
+  // (a nudge stays quiet) unless the tool says so with a sound of its own.
+  void FlyBackToHolder(bool softSound = true);
+  // For tools with their own touch and lift: the finger holds the tool now
+  // (a flight home ends where the tool is), and lets go.
+  void TakeHold();
+  void LetGo() { held_ = false; }
+  // False for an overlap that is to count for nothing because the tool is
+  // flying home; an overlap that began in flight comes to OnOverlapBegin
+  // once the child holds the tool over that area again.
+  bool OverlapCounts(engine::TriggerArea& other, bool began);
   // Logs that the tool has done what the child brought it for (its match, or
   // for a rubbing tool the moment the work is finished).
   void ReportArrival(const engine::GameObject& area) const;
@@ -109,6 +120,7 @@ class StandardTool : public engine::Component {
   bool byTag_;
   bool matched_ = false;
   bool held_ = false;
+  HomeFlight flight_;
 };
 
 // Shows or hides the point indicator that a target area names in its GenRef.

@@ -43,6 +43,7 @@ void CarWashTool::OnTouch(const engine::PointerEvent&) {
     return;
   }
   isPointerDown = true;
+  TakeHold();
   if (engine::HintAnimation* h = hint()) {
     if (kind_.resetHintOnTouch)
       h->StopAndReset();
@@ -69,8 +70,9 @@ void CarWashTool::NotYet() {
 void CarWashTool::OnLift(const engine::PointerEvent&) {
   if (is_dragable) {
     isPointerDown = false;
+    LetGo();
     if (SFX_VFXManager* sfx = Sfx()) sfx->PlayPickupSound();
-    ReturnToHolder();
+    FlyBackToHolder(/*softSound=*/false);
     if (engine::GameObject* h = holder()) h->localScale = {1, 1, 1};
     StopSpray();
   }
@@ -78,7 +80,7 @@ void CarWashTool::OnLift(const engine::PointerEvent&) {
 }
 
 void CarWashTool::OnOverlapBegin(engine::TriggerArea& other) {
-  if (!isPointerDown) return;
+  if (!OverlapCounts(other, true) || !isPointerDown) return;
   engine::GameObject* o = other.gameObject();
   if (!o) return;
   if (IsTarget(other))
@@ -88,7 +90,7 @@ void CarWashTool::OnOverlapBegin(engine::TriggerArea& other) {
 }
 
 void CarWashTool::OnOverlapStay(engine::TriggerArea& other) {
-  if (!isPointerDown || !IsTarget(other)) return;
+  if (!OverlapCounts(other, false) || !isPointerDown || !IsTarget(other)) return;
   if (engine::GameObject* o = other.gameObject()) Staying(*o);
 }
 

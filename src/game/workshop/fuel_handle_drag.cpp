@@ -21,14 +21,16 @@ FuelHandleDrag::FuelHandleDrag()
 // The nozzle has no hint steps: it only changes to its held look.
 void FuelHandleDrag::OnTouch(const engine::PointerEvent&) {
   if (!is_dragable) return;
+  TakeHold();
   SetShown(deselectedForm, false);
   SetShown(selectedForm, true);
 }
 
 void FuelHandleDrag::OnLift(const engine::PointerEvent&) {
   if (!is_dragable) return;
+  LetGo();
   if (SFX_VFXManager* sfx = SFX_VFXManager::instance.Get()) sfx->PlayPickupSound();
-  ReturnToHolder();
+  FlyBackToHolder(/*softSound=*/false);
   if (engine::GameObject* h = holder()) h->localScale = {1, 1, 1};
   SetShown(deselectedForm, true);
   SetShown(selectedForm, false);

@@ -33,7 +33,11 @@ void ToolController::OnTouch(const engine::PointerEvent& e) {
   finger_ = e.position;
   if (engine::AudioSource* s = sound.Get()) s->Play();
   if (engine::ParticleEffect* p = par.Get()) p->Play();
-  initialPosition = gameObject()->localPosition;
+  // Caught on its way back, its place is still the one it flew to.
+  if (flight_.flying(engine().tweens()))
+    flight_.Stop(engine().tweens());
+  else
+    initialPosition = gameObject()->localPosition;
   selected = true;
   Notify(methodToTriggerOnSelected);
 }
@@ -48,7 +52,7 @@ void ToolController::OnLift(const engine::PointerEvent&) {
       // it is sent; putting it back would leave it over the ambulance.
       engine::GameObject* o = gameObject();
       const engine::Vec3 d = o->localPosition - initialPosition;
-      if (isDragable && d.x * d.x + d.y * d.y + d.z * d.z >= 1e-10f) o->localPosition = initialPosition;
+      if (isDragable && d.x * d.x + d.y * d.y + d.z * d.z >= 1e-10f) flight_.ToLocal(*o, initialPosition);
       displaced = false;
     } else {
       displaced = true;

@@ -1,6 +1,7 @@
 #pragma once
 // A spray tool of the workshop: held by a press on it, it follows the finger,
-// plays its spray sound and particles while held, springs back when let go,
+// plays its spray sound and particles while held, flies back when let go (a
+// touch on its way catches it where it is),
 // and tells the objects it lists by operation name (its brush) when it is
 // pressed and let go.
 //
@@ -14,6 +15,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/particles.h"
+#include "game/interaction/home_flight.h"
 
 namespace game {
 
@@ -55,6 +57,7 @@ class ToolController : public engine::Component {
   bool PressAllowed() const;
 
   engine::Vec2 finger_;  // the holding finger's latest screen pixel
+  HomeFlight flight_;
 };
 
 }  // namespace game

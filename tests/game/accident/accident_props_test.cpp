@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/interaction/home_flight.h"
 #include "engine/engine.h"
 #include "engine/trigger_area.h"
 #include "engine/ui_canvas.h"
@@ -153,6 +154,7 @@ TEST_F(PropsRig, CarLetGoAwayFromItsTargetGoesBackWhereItWasPickedUp) {
   drag->OnDrag(e);
   EXPECT_NEAR(carObject->anchoredPosition().x, 300.f, 1e-3f) << "follows the finger in canvas units";
   drag->OnLift(e);
+  Seconds(game::HomeFlight::kSeconds);
   EXPECT_EQ(carObject->Position(), pickedUp);
 }
 
@@ -240,9 +242,11 @@ TEST_F(PropsRig, ABarrierFliesToThePlaceOfTheBarrierInPlayWhicheverItIs) {
   e.delta = {50 * canvas->scaleFactor(), -40 * canvas->scaleFactor()};
   drag->OnTouch(e);
   EXPECT_EQ(girl->barriers[0]->SiblingIndex(), static_cast<int>(root->ChildCount()) - 1) << "drawn above the rest";
+  const Vec2 rest = first->anchoredPosition();
   drag->OnDrag(e);
   drag->OnLift(e);
-  EXPECT_EQ(first->anchoredPosition(), (Vec2{0, 0}));
+  Seconds(game::HomeFlight::kSeconds);
+  EXPECT_EQ(first->anchoredPosition(), rest);
 
   // The last place filled: the phone follows, further reports are stray.
   first->SetPosition(zone->Position());

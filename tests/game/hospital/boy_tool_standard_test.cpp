@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "game/hospital/boy_room_rig.h"
+#include "game/interaction/home_flight.h"
 
 namespace {
 
@@ -51,13 +52,15 @@ TEST_P(BoyToolStandard, DragMovesByPixelsOverTheScaleFactor) {
   EXPECT_NEAR(tool->anchoredPosition().y, 30.f, 1e-3f);
 }
 
-TEST_P(BoyToolStandard, LiftAwayFromTheTargetSpringsBackIntoTheHolder) {
+TEST_P(BoyToolStandard, LiftAwayFromTheTargetFliesBackIntoTheHolder) {
   holder->localScale = {1.13f, 1.13f, 1};  // caught mid-bounce
   PressTool();
   MoveTo(finger + Vec2{250, -150});
   ASSERT_NE(tool->anchoredPosition(), (Vec2{0, 0}));
   Release();
 
+  EXPECT_NE(tool->anchoredPosition(), (Vec2{0, 0})) << "on its way";
+  Seconds(game::HomeFlight::kSeconds);
   EXPECT_EQ(tool->anchoredPosition(), (Vec2{0, 0}));
   EXPECT_EQ(holder->localScale, (engine::Vec3{1, 1, 1}));
   EXPECT_TRUE(hint->isOn());
@@ -81,6 +84,7 @@ TEST_P(BoyToolStandard, LetGoAwayFromTheTargetItSaysSoWithASoftSound) {
   MoveTo(finger + Vec2{250, -150});
   Release();
   EXPECT_EQ(softSounds(), 1);
+  Seconds(game::HomeFlight::kSeconds);
   EXPECT_EQ(tool->anchoredPosition(), (Vec2{0, 0}));
 }
 
@@ -116,6 +120,7 @@ TEST_P(BoyToolStandard, AnAreaWhoseNameDiffersOnlyInCaseIsNotTheTarget) {
     EXPECT_FLOAT_EQ(img->color.a, 1.f);
   }
   Release();
+  Seconds(game::HomeFlight::kSeconds);
   EXPECT_EQ(tool->anchoredPosition(), (Vec2{0, 0}));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/interaction/home_flight.h"
 #include "engine/log.h"
 #include "game/hospital/kid_room_rig.h"
 
@@ -130,6 +131,7 @@ TEST_F(KidTools, XraySettlesOverTheLegStartsTheScreensAndLettingGoAlwaysSaddens)
   MoveTo(finger + Vec2{200, 0});
   Release();
   EXPECT_EQ(Face(), kSad);
+  Seconds(game::HomeFlight::kSeconds);
   EXPECT_EQ(tool->anchoredPosition(), (Vec2{0, 0}));
 
   Carry(area);
@@ -170,6 +172,7 @@ TEST_F(KidTools, BonePieceLetGoBesideTheBoneGoesBackLeavingTrayAndHintAlone) {
   EXPECT_EQ(SoundCount("pickup", "play"), 1);
   MoveTo(finger + Vec2{0, -150});
   Release();
+  Seconds(game::HomeFlight::kSeconds);
   EXPECT_EQ(piece->anchoredPosition(), (Vec2{0, 0}));
   EXPECT_EQ(tray->localScale, (Vec3{0.9f, 0.9f, 1}));
   EXPECT_FALSE(pieceHint->isOn());

@@ -98,6 +98,7 @@ TEST_P(StandardToolExtras, Behaves) {
     input.Release(0, at.x, at.y);
     Frames(1);
     EXPECT_EQ(Pickups(), c.pickupsOnTouch + c.pickupsOnLift);
+    Seconds(game::HomeFlight::kSeconds);  // home again
     tool->SetPosition(area->Position());
     Frames(3);
   }

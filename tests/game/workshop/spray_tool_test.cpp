@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/interaction/home_flight.h"
 #include "engine/audio_source.h"
 #include "engine/paint_surface.h"
 #include "engine/particles.h"
@@ -78,6 +79,8 @@ TEST_F(SprayToolTest, HeldItFollowsTheFingerAndSpraysAndLetGoItSpringsBack) {
   EXPECT_NEAR(tool->Position().x, world.x, 1e-3);
   EXPECT_NEAR(tool->Position().y, world.y, 1e-3);
   Release(Px(-200, 120));
+  EXPECT_NE(Anchored(), (Vec2{300, 0})) << "it flies back";
+  Seconds(game::HomeFlight::kSeconds);
   EXPECT_EQ(Anchored(), (Vec2{300, 0}));
   EXPECT_FALSE(controller->par->isEmitting());
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"OnSelected", "OnDeselected"}));
@@ -93,6 +96,7 @@ TEST_F(SprayToolTest, ReleasesInStayModeAlternateBetweenStayingAndReturning) {
   Press(Px(0, 0));
   MoveTo(Px(-300, -100));
   Release(Px(-300, -100));
+  Seconds(game::HomeFlight::kSeconds);
   EXPECT_EQ(Anchored(), (Vec2{0, 0})) << "the next returns it to where that press began";
   EXPECT_FALSE(controller->displaced);
 }
@@ -117,6 +121,7 @@ TEST_F(SprayToolTest, AFingerThatLeavesTheWindowLetsGoAndASecondFingerIsIgnored)
   input().Cancel();
   Frames(1);
   EXPECT_FALSE(controller->selected);
+  Seconds(game::HomeFlight::kSeconds);
   EXPECT_EQ(Anchored(), (Vec2{300, 0}));
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"OnSelected", "OnDeselected"}));
 }
