@@ -154,7 +154,7 @@ TEST_P(LevelsPlaythrough, EveryLevelFromTheMenuToTheEnd) {
     Play(level.number);
 
     std::vector<std::string> route, progression, networks;
-    std::vector<double> requestTimes, shownTimes, closedTimes;
+    std::vector<double> requestTimes, heldTimes, shownTimes, closedTimes;
     for (size_t i = before; i < log.events.size(); ++i) {
       const nlohmann::json& e = log.events[i];
       const std::string kind = e.value("kind", "");
@@ -162,6 +162,7 @@ TEST_P(LevelsPlaythrough, EveryLevelFromTheMenuToTheEnd) {
       if (kind == "scene") route.push_back(e["name"]);
       if (kind == "progression") progression.push_back(e["status"].get<std::string>() + " " + e["name"].get<std::string>());
       if (kind == "interstitial-request") requestTimes.push_back(t);
+      if (kind == "ad-paced" && e.value("held", "") == "celebration") heldTimes.push_back(t);
       if (kind == "ad" && e.value("action", "") == "on-screen") shownTimes.push_back(t);
       if (kind == "ad" && e.value("action", "") == "closed") closedTimes.push_back(t);
       if (kind == "ad-event" && e.value("action", "") == "show") {
@@ -174,9 +175,12 @@ TEST_P(LevelsPlaythrough, EveryLevelFromTheMenuToTheEnd) {
     EXPECT_EQ(route, level.route);
     EXPECT_EQ(progression, level.progression);
     EXPECT_EQ(static_cast<int>(requestTimes.size()), level.interstitialRequests);
-    // An ad shows only the moment the game asks for one.
+    // An ad shows only the moment the game asks for one, or, asked for during
+    // a celebration (a step's cheer is one), once that has ended: a cheer is
+    // over within three seconds.
     for (const double t : shownTimes)
-      EXPECT_TRUE(std::any_of(requestTimes.begin(), requestTimes.end(), [t](double r) { return std::abs(r - t) < 1e-6; }))
+      EXPECT_TRUE(std::any_of(requestTimes.begin(), requestTimes.end(), [t](double r) { return std::abs(r - t) < 1e-6; }) ||
+                  std::any_of(heldTimes.begin(), heldTimes.end(), [t](double h) { return h < t && t < h + 3; }))
           << "an ad at " << t << " s that no request asked for";
     switch (GetParam().shown) {
       case Shown::None: EXPECT_TRUE(shownTimes.empty()); break;

@@ -64,7 +64,8 @@ class AdsManager : public engine::Component {
   bool UnaskedAdAllowed() const;
   // One of those went on screen now.
   void NoteUnaskedAd();
-  // An interstitial asked for during a celebration, waiting for its end.
+  // An interstitial asked for during a celebration (a step's cheer, a level's
+  // end, the level-complete panel), waiting for its end.
   bool heldForCelebration = false;
 
   void OnCreated() override;

@@ -96,6 +96,20 @@ bool SFX_VFXManager::IsPlaying(const Clip& clip) const {
   return false;
 }
 
+bool SFX_VFXManager::CheerUnderWay() const {
+  for (const auto& ref : audioSources) {
+    const engine::AudioSource* source = ref.Get();
+    if (!source || !source->isPlaying()) continue;
+    for (const Clip& clip : list_appreciation_sounds)
+      if (clip && source->clip() == clip) return true;
+  }
+  // A sparkle that is not shown never runs down: it holds nothing.
+  for (const auto& ref : celebrationPar)
+    if (const engine::ParticleEffect* p = ref.Get(); p && p->gameObject()->activeInHierarchy() && p->isPlaying())
+      return true;
+  return false;
+}
+
 void SFX_VFXManager::PlayRandom(const ClipList& list) {
   if (list.empty()) return;
   PlaySound(list[static_cast<size_t>(engine().RandomInt(0, static_cast<int>(list.size())))], false);

@@ -72,6 +72,9 @@ class SFX_VFXManager : public engine::Component {
 
   void PlayCelebrationParticles() { PlayRandomEffect(celebrationPar); }
   void PlayLevelCompletionParticles() { PlayRandomEffect(levelCompletionPar); }
+  // A step's cheer is under way: an appreciation sound still sounds, or a
+  // celebration sparkle on screen still runs.
+  bool CheerUnderWay() const;
 
   void OnCreated() override;
   void DescribeFields(engine::Fields& f) override;

@@ -233,6 +233,8 @@ bool UiManager::celebrationShowing() const {
   // Home button is over: that screen's interstitial comes in its place.
   const engine::GameObject* panel = levelcompleteDialogue.Get();
   if (panel && panel->activeInHierarchy() && !isLoading()) return true;
+  // A step's short cheer is a celebration too, for as long as it lasts.
+  if (const SFX_VFXManager* sfx = SFX_VFXManager::instance.Get(); sfx && sfx->CheerUnderWay()) return true;
   return engine().clock().time() < celebrationEndsAt_;
 }
 

@@ -80,7 +80,8 @@ class UiManager : public engine::Component {
   // A celebration plays for this many seconds of game time from now; an
   // interstitial asked for meanwhile waits until it has ended.
   void HoldAdsForCelebration(float seconds);
-  // A celebration or the level-complete panel is on screen.
+  // A celebration (a step's cheer included) or the level-complete panel is
+  // on screen.
   bool celebrationShowing() const;
 
   // --- Level complete and the two offers ----------------------------------------------

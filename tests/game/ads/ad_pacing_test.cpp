@@ -3,7 +3,10 @@
 // return; and that a chosen rewarded video is not held back.
 #include <gtest/gtest.h>
 
+#include "engine/audio_source.h"
+#include "engine/particles.h"
 #include "engine/scene.h"
+#include "game/core/sfx_vfx_manager.h"
 #include "game/ads/ad_layer_fixture.h"
 #include "game/core/ad_hooks.h"
 #include "game/core/ui_manager.h"
@@ -108,11 +111,76 @@ TEST_F(AdPacingTest, AnInterstitialAskedForDuringACelebrationWaitsForItsEnd) {
   EXPECT_EQ(Shown(), 3);
 }
 
+// A step's short cheer: its appreciation sound and its sparkle.
+struct CheerCase {
+  const char* name;
+  float soundSeconds;     // 0: no sound
+  bool sparkle;           // a sparkle of about a second
+  bool sparkleShown;      // its layer on screen
+  double cheerEnds;       // seconds after the request
+};
+
+void PrintTo(const CheerCase& c, std::ostream* os) { *os << c.name; }
+
+class AdPacingCheer : public AdPacingTest, public ::testing::WithParamInterface<CheerCase> {
+ protected:
+  // The scene's sound manager, then the cheer; the request comes with it.
+  void Cheer(const CheerCase& c) {
+    engine::GameObject* o = engine.currentScene()->CreateObject("SoundManager");
+    auto* sfx = o->AddComponent<game::SFX_VFXManager>();
+    for (int i = 0; i < 3; ++i) sfx->audioSources.push_back(o->AddComponent<engine::AudioSource>());
+    sfx->list_appreciation_sounds = {engine::ClipLibrary::Make("cheer", "cheer.wav", c.soundSeconds)};
+    engine::GameObject* layer = engine.currentScene()->CreateObject("Celebrations");
+    auto* sparkle = layer->AddComponent<engine::ParticleEffect>(engine::ParticleKind::Sparkles);
+    sparkle->settings = {.burstCount = 4, .duration = 0.1f, .lifeMin = 1.f, .lifeMax = 1.f};
+    sfx->celebrationPar = {sparkle};
+    layer->SetActive(c.sparkleShown);
+    Frames(1);
+    if (c.soundSeconds > 0) sfx->PlayAppreciationSound();
+    if (c.sparkle) sfx->PlayCelebrationParticles();
+  }
+};
+
+TEST_P(AdPacingCheer, AnInterstitialAskedForDuringAStepsCheerWaitsForItsEnd) {
+  const CheerCase& c = GetParam();
+  StartPaced(120, 0);
+  AddUi();
+  Cheer(c);
+  mediation().interstitialReady = true;
+  game::RequestInterstitial();
+  if (c.cheerEnds <= 0) {
+    EXPECT_EQ(Shown(), 1) << "no cheer under way: at once";
+    return;
+  }
+  EXPECT_EQ(Shown(), 0);
+  Seconds(c.cheerEnds - 0.1);
+  EXPECT_EQ(Shown(), 0) << "not over the cheer";
+  Seconds(0.2);
+  EXPECT_EQ(Shown(), 1) << "right after it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cheers, AdPacingCheer,
+    ::testing::Values(CheerCase{"SoundOnly", 0.8f, false, true, 0.8}, CheerCase{"SoundAndSparkle", 0.8f, true, true, 1.0},
+                      CheerCase{"SparkleOutlastsTheSound", 0.3f, true, true, 1.0},
+                      // A sparkle on a hidden layer never runs down: it holds nothing.
+                      CheerCase{"HiddenSparkleOnly", 0.f, true, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AdPacingTest, WithBothAtZeroEveryAdComesWhereItIsAskedFor) {
   StartPaced(0, 0);
   AddUi()->HoldAdsForCelebration(10.f);
   EXPECT_TRUE(Ask()) << "at launch, during a celebration";
   EXPECT_TRUE(Ask()) << "and right after another";
+  // A step's cheer holds nothing either.
+  engine::GameObject* o = engine.currentScene()->CreateObject("SoundManager");
+  auto* sfx = o->AddComponent<game::SFX_VFXManager>();
+  sfx->audioSources.push_back(o->AddComponent<engine::AudioSource>());
+  sfx->list_appreciation_sounds = {engine::ClipLibrary::Make("cheer", "cheer.wav", 0.8f)};
+  Frames(1);
+  sfx->PlayAppreciationSound();
+  ASSERT_TRUE(sfx->CheerUnderWay());
+  EXPECT_TRUE(Ask()) << "during a step's cheer";
 }
 
 TEST_F(AdPacingTest, TheAppOpenAdKeepsThePauseOnEveryReturn) {
