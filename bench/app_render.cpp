@@ -14,10 +14,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -139,14 +141,122 @@ void BM_BuildDrawListBusy(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDrawListBusy)->Unit(benchmark::kMicrosecond);
 
+// --- One particle drawn 200 times over a 1920x1080 screen, each way the
+// renderer could draw it: its own turned raster copied as it is (faded, or
+// tinted and faded), a raster a step larger copied scaled down, an upright
+// raster turned by the renderer's turned copy or as two textured triangles.
+enum class ParticleWay { Plain, Exact, Tinted, Scaled, ScaledTinted, TurnedCopy, Triangles };
+
+void BM_ParticleCopy(benchmark::State& state, ParticleWay way) {
+  constexpr int kSide = 64;
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
+  {
+    app::SpriteCache cache(sdl, app::FindAssetsFolder({}) / "sprites");
+    int side = 0;
+    const bool scaled = way == ParticleWay::Scaled || way == ParticleWay::ScaledTinted;
+    SDL_Texture* texture =
+        way == ParticleWay::TurnedCopy || way == ParticleWay::Triangles
+            ? cache.Get("particle_smoke.svg", {kSide, kSide})
+            : cache.GetTurned("particle_smoke.svg", scaled ? kSide * 1.09f : kSide, 30, {}, &side).texture;
+    const int drawn = static_cast<int>(std::ceil(kSide * std::sqrt(2.f)));
+    const bool tinted = way == ParticleWay::Tinted || way == ParticleWay::ScaledTinted;
+    for (auto _ : state) {
+      for (int i = 0; i < 200; ++i) {
+        const float x = static_cast<float>((i * 97) % 1800 + 40), y = static_cast<float>((i * 53) % 1000 + 40);
+        SDL_SetTextureAlphaMod(texture, way == ParticleWay::Plain ? 255 : 150);
+        SDL_SetTextureColorMod(texture, tinted ? 0xB0 : 0xFF, tinted ? 0xBE : 0xFF, tinted ? 0xC5 : 0xFF);
+        if (way == ParticleWay::TurnedCopy) {
+          const SDL_FRect dst{x, y, kSide, kSide};
+          SDL_RenderCopyExF(sdl, texture, nullptr, &dst, 30, nullptr, SDL_FLIP_NONE);
+        } else if (way == ParticleWay::Triangles) {
+          const float c = std::cos(0.5236f) * kSide / 2, s = std::sin(0.5236f) * kSide / 2;
+          const SDL_Color white{255, 255, 255, 150};
+          const SDL_Vertex v[4] = {{{x - c + s, y - s - c}, white, {0, 0}}, {{x + c + s, y + s - c}, white, {1, 0}},
+                                   {{x + c - s, y + s + c}, white, {1, 1}}, {{x - c - s, y - s + c}, white, {0, 1}}};
+          static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+          SDL_RenderGeometry(sdl, texture, v, 4, kQuad, 6);
+        } else {
+          const SDL_Rect dst{static_cast<int>(x), static_cast<int>(y), drawn, drawn};
+          SDL_RenderCopy(sdl, texture, nullptr, &dst);
+        }
+      }
+      SDL_RenderFlush(sdl);
+    }
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(screen);
+}
+BENCHMARK_CAPTURE(BM_ParticleCopy, Plain, ParticleWay::Plain)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ParticleCopy, Exact, ParticleWay::Exact)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ParticleCopy, Tinted, ParticleWay::Tinted)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ParticleCopy, Scaled, ParticleWay::Scaled)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ParticleCopy, ScaledTinted, ParticleWay::ScaledTinted)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ParticleCopy, TurnedCopy, ParticleWay::TurnedCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ParticleCopy, Triangles, ParticleWay::Triangles)->Unit(benchmark::kMicrosecond);
+
+// The splash's pulsing logo, 960x720 drawn 3 % larger than its raster: as it
+// is, scaled by the renderer's copy, as two textured triangles, or scaled by
+// hand into a texture of the drawn size and copied as it is.
+enum class PulseWay { Exact, ScaledCopy, Triangles, ScaledByHand };
+
+void BM_PulseCopy(benchmark::State& state, PulseWay way) {
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
+  {
+    app::SpriteCache cache(sdl, app::FindAssetsFolder({}) / "sprites");
+    SDL_Texture* texture = cache.Get("logo_ambulance.svg", {960, 720});
+    const int w = way == PulseWay::Exact ? 960 : 989, h = way == PulseWay::Exact ? 720 : 742;
+    SDL_Texture* sized = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    SDL_SetTextureBlendMode(sized, SDL_BLENDMODE_BLEND);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, 960, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_RenderClear(sdl);
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
+    std::vector<int> columns(static_cast<size_t>(w));
+    for (auto _ : state) {
+      const SDL_Rect dst{480, 180, w, h};
+      if (way == PulseWay::Exact || way == PulseWay::ScaledCopy) {
+        SDL_RenderCopy(sdl, texture, nullptr, &dst);
+      } else if (way == PulseWay::Triangles) {
+        const SDL_Color white{255, 255, 255, 255};
+        const float x0 = 480, y0 = 180, x1 = x0 + w, y1 = y0 + h;
+        const SDL_Vertex v[4] = {{{x0, y0}, white, {0, 0}}, {{x1, y0}, white, {1, 0}}, {{x1, y1}, white, {1, 1}},
+                                 {{x0, y1}, white, {0, 1}}};
+        static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(sdl, texture, v, 4, kQuad, 6);
+      } else {
+        const auto* from = static_cast<const Uint32*>(source->pixels);
+        for (int x = 0; x < w; ++x) columns[x] = std::min(959, static_cast<int>((x + 0.5f) * 960 / w));
+        for (int y = 0; y < h; ++y) {
+          const Uint32* row = from + static_cast<size_t>(std::min(719, static_cast<int>((y + 0.5f) * 720 / h))) * 960;
+          Uint32* out = pixels.data() + static_cast<size_t>(y) * w;
+          for (int x = 0; x < w; ++x) out[x] = row[columns[x]];
+        }
+        SDL_UpdateTexture(sized, nullptr, pixels.data(), w * 4);
+        SDL_RenderCopy(sdl, sized, nullptr, &dst);
+      }
+      SDL_RenderFlush(sdl);
+    }
+    SDL_FreeSurface(source);
+    SDL_DestroyTexture(sized);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(screen);
+}
+BENCHMARK_CAPTURE(BM_PulseCopy, Exact, PulseWay::Exact)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PulseCopy, ScaledCopy, PulseWay::ScaledCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PulseCopy, Triangles, PulseWay::Triangles)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PulseCopy, ScaledByHand, PulseWay::ScaledByHand)->Unit(benchmark::kMicrosecond);
+
 // --- The game's scene states at a phone's and a tablet's size in software ----
 //
 // Each state is a scene as it starts, or a demo script of the scene played up
 // to one of its pictures (the tyre view, the level-complete confetti). Per
 // state and size: the first frame of the scene (every picture rasterised),
-// then 120 frames after a warm-up, their median and 99th percentile, the
+// then 120 frames after a second of warm-up, their median and 99th percentile, the
 // same run's anchor (one blended full-screen copy at that size) and the
-// ratio, and the rasters made per measured frame.
+// ratio, the rasters made per measured frame (all of them after the scene's
+// first second), and how many of those were for particles (none).
 
 struct SceneState {
   std::string label, scene;
@@ -255,7 +365,8 @@ struct SceneFrame {
 };
 
 // AC_BENCH_ITEMS=1: the five draws of the frame that cost the most, each
-// drawn alone, to see where a slow state's time goes.
+// drawn alone, and the pictures drawn many times that cost the most
+// together, to see where a slow state's time goes.
 void PrintCostliestItems(SceneFrame& f, const std::string& label) {
   std::vector<app::DrawItem> items;
   app::BuildDrawList(*f.e, items);
@@ -270,6 +381,17 @@ void PrintCostliestItems(SceneFrame& f, const std::string& label) {
     }
     cost.emplace_back(MsSince(start) / 5, i);
   }
+  // And each picture's draws together (a shower of particles), where they add up.
+  std::map<std::string, std::pair<double, int>> byPicture;
+  for (const auto& [ms, i] : cost) {
+    const bool particle = items[i].kind == app::DrawItem::Kind::Particle;
+    auto& [sum, draws] = byPicture[items[i].sprite + (particle ? " (particles)" : "")];
+    sum += ms;
+    ++draws;
+  }
+  for (const auto& [name, b] : byPicture)
+    if (b.second > 1 && b.first > 0.2)
+      std::fprintf(stderr, "%s: %.2f ms in %d draws of %s\n", label.c_str(), b.first, b.second, name.c_str());
   std::sort(cost.rbegin(), cost.rend());
   for (size_t k = 0; k < std::min<size_t>(5, cost.size()); ++k) {
     const app::DrawItem& d = items[cost[k].second];
@@ -279,8 +401,8 @@ void PrintCostliestItems(SceneFrame& f, const std::string& label) {
 }
 
 void BM_SceneFrame(benchmark::State& state, const SceneState& s, int w, int h) {
-  constexpr int kWarmUp = 40, kMeasured = 120;
-  double firstMs = 0, medianMs = 0, p99Ms = 0, anchorMs = 0, rastersPerFrame = 0, cacheMB = 0;
+  constexpr int kWarmUp = 60, kMeasured = 120;
+  double firstMs = 0, medianMs = 0, p99Ms = 0, anchorMs = 0, rastersPerFrame = 0, particleRasters = 0, cacheMB = 0;
   for (auto _ : state) {
     SceneFrame f(w, h);
     anchorMs = FullScreenCopyMs(f.sdl, w, h, 30);
@@ -310,6 +432,7 @@ void BM_SceneFrame(benchmark::State& state, const SceneState& s, int w, int h) {
     if (s.celebrate) f.Celebrate();
     for (int i = 0; i < kWarmUp; ++i) f.Frame();
     const size_t before = f.renderer->sprites().rasterisations();
+    const size_t particlesBefore = f.renderer->sprites().particleRasterisations();
     std::vector<double> ms;
     for (int i = 0; i < kMeasured; ++i) {
       if (s.celebrate && i % 90 == 0) f.Celebrate();
@@ -322,6 +445,7 @@ void BM_SceneFrame(benchmark::State& state, const SceneState& s, int w, int h) {
     medianMs = Quantile(ms, 0.5);
     p99Ms = Quantile(ms, 0.99);
     rastersPerFrame = static_cast<double>(f.renderer->sprites().rasterisations() - before) / kMeasured;
+    particleRasters = static_cast<double>(f.renderer->sprites().particleRasterisations() - particlesBefore);
     cacheMB = static_cast<double>(f.renderer->sprites().bytes()) / (1 << 20);
     state.SetIterationTime(medianMs / 1000);
   }
@@ -331,6 +455,7 @@ void BM_SceneFrame(benchmark::State& state, const SceneState& s, int w, int h) {
   state.counters["anchor_ms"] = anchorMs;
   state.counters["x_anchor"] = medianMs / anchorMs;
   state.counters["rasters_per_frame"] = rastersPerFrame;
+  state.counters["particle_rasters"] = particleRasters;
   state.counters["cache_MB"] = cacheMB;
 }
 

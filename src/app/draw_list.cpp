@@ -1,6 +1,8 @@
 #include "app/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/paint_surface.h"
 #include "engine/ui_button.h"
@@ -37,6 +39,40 @@ const char* ParticleSprite(engine::ParticleKind kind) {
     case ParticleKind::Stars: return "particle_star.svg";
   }
   return "particle_confetti.svg";
+}
+
+int ParticleSymmetry(engine::ParticleKind kind) {
+  using engine::ParticleKind;
+  switch (kind) {
+    case ParticleKind::Confetti:
+    case ParticleKind::PartyPopper: return 2;  // a strip about its centre
+    case ParticleKind::Sparkles: return 4;     // a four-pointed star
+    default: return 1;
+  }
+}
+
+void ListParticleLooks(engine::Engine& engine, std::vector<ParticleLook>& out) {
+  out.clear();
+  const float pixelsPerUnit = 1.f / engine.System<engine::Screen>().WorldUnitsPerPixel();
+  auto visit = [&](engine::GameObject& o) {
+    for (const auto& c : o.Components()) {
+      const auto* fx = dynamic_cast<const engine::ParticleEffect*>(c.get());
+      if (!fx || c->IsDestroyed()) continue;
+      const engine::ParticleSettings& s = fx->settings;
+      // As the draw list sizes them.
+      const float unitPixels = std::abs(o.LossyScale().x) * pixelsPerUnit * s.unit;
+      const float ends[] = {s.sizeMin, s.sizeMax, s.sizeMin * s.endSize, s.sizeMax * s.endSize};
+      ParticleLook& look = out.emplace_back();
+      look.sprite = ParticleSprite(fx->kind());
+      look.minPixels = *std::min_element(std::begin(ends), std::end(ends)) * unitPixels;
+      look.maxPixels = *std::max_element(std::begin(ends), std::end(ends)) * unitPixels;
+      look.growing = s.endSize != 1.f;
+      look.symmetry = ParticleSymmetry(fx->kind());
+      look.palette = s.palette;
+    }
+  };
+  if (engine.currentScene()) engine.currentScene()->ForEachObject(visit, /*includeInactive=*/true);
+  engine.persistentScene().ForEachObject(visit, /*includeInactive=*/true);
 }
 
 std::vector<Vec2> RadialFillFan(float amount, bool clockwise) {
@@ -112,6 +148,8 @@ void BuildDrawList(engine::Engine& engine, std::vector<DrawItem>& out) {
           d.angle = angle - p.rotation;
           d.color = p.color;
           d.sprite = sprite;
+          d.growing = fx->settings.endSize != 1.f;
+          d.symmetry = ParticleSymmetry(fx->kind());
         }
       } else if (const auto* paint = dynamic_cast<const engine::PaintSurface*>(c.get())) {
         if (paint->texture().empty() || size.x == 0 || size.y == 0) continue;

@@ -41,11 +41,34 @@ struct DrawItem {
   engine::TextAlignment alignment = engine::TextAlignment::Center;
   // Paint: the surface (valid while the tree is unchanged, i.e. this frame).
   const engine::PaintSurface* paint = nullptr;
+  // Particle: whether it grows or shrinks over its life, and the turn
+  // (a `symmetry`th of a full turn) that leaves its picture the same.
+  bool growing = false;
+  int symmetry = 1;
+};
+
+// Every look the particles of one effect can take: their picture, the
+// range of their size on the screen in pixels, whether that size changes
+// over a life, and their colours.
+struct ParticleLook {
+  std::string sprite;
+  float minPixels = 0, maxPixels = 0;
+  bool growing = false;
+  int symmetry = 1;
+  std::vector<engine::Color> palette;
 };
 
 // The sprite a particle of this kind is drawn with (white or pale, so the
 // particle's colour tints it).
 const char* ParticleSprite(engine::ParticleKind kind);
+// The turn that leaves that sprite the same, as a fraction of a full turn
+// (2: half a turn); 1 for none.
+int ParticleSymmetry(engine::ParticleKind kind);
+
+// The looks of every particle effect of the current scene and of the one
+// that survives scene changes, hidden ones included: what their particles
+// can be drawn as, whenever they play.
+void ListParticleLooks(engine::Engine& engine, std::vector<ParticleLook>& out);
 
 // The current scene, then the scene that survives scene changes, depth first
 // in sibling order, each object's components in their order. Hidden objects,

@@ -19,6 +19,10 @@ constexpr float kLargestTurnedParticle = 96.f;
 constexpr SDL_Color kBars{0x26, 0x32, 0x38, 0xFF};
 // Time a frame under a loading screen spends rasterising the scene below.
 constexpr Uint64 kAheadMilliseconds = 12;
+// And a frame in the open spends rasterising the looks of the scene's
+// particles, all of which are made within kWarmFrames frames.
+constexpr Uint64 kWarmMilliseconds = 3;
+constexpr size_t kWarmFrames = 20;
 // See-through rectangles of at least this many pixels are copied from a strip.
 constexpr float kLargestBlendedFill = 128.f * 128.f;
 
@@ -76,7 +80,16 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
     if (scene_) sprites_.KeepOnlyThisFrame();
     scene_ = scene;
     sceneName_ = scene ? scene->name() : std::string();
+    sceneFrames_ = 0;
   }
+  // Every look the scene's particles can take is rasterised in its first
+  // frames, a few milliseconds a frame (more under a loading screen), so
+  // none is made while it runs; the scene's effects are looked at again
+  // half a second in, for any made or resized since.
+  if (sceneFrames_ == 0 || sceneFrames_ == kReplanFrame) PlanParticleRasters(engine);
+  ++sceneFrames_;
+  const bool underCover = !items_.empty() && FirstVisible(items_) > 0;
+  if (!oneFrameAtATime_) WarmParticleRasters(underCover ? kAheadMilliseconds : kWarmMilliseconds);
 }
 
 bool Renderer::CoversGameArea(const DrawItem& d) const {
@@ -142,7 +155,7 @@ void Renderer::RasteriseAhead(const std::vector<DrawItem>& items, size_t count) 
       sprites_.Find(d.sprite, DrawnSize(d));
     } else if (d.kind == DrawItem::Kind::Particle) {
       int side = 0;
-      if (!TurnedParticle(d, &side).texture) sprites_.GetBucketed(d.sprite, d.size);
+      if (!TurnedParticle(d, &side, /*made=*/true).texture) sprites_.GetStepped(d.sprite, d.size);
     } else if (d.kind == DrawItem::Kind::Text) {
       texts_.Get(d.text, d.fontPixels, std::abs(d.size.x), engine::HorizontalOf(d.alignment));
     }
@@ -161,10 +174,75 @@ Vec2 Renderer::DrawnSize(const DrawItem& d) {
   return size;
 }
 
-SpriteCache::Raster Renderer::TurnedParticle(const DrawItem& d, int* side) {
-  if (std::abs(d.size.x) <= kLargestTurnedParticle && d.size.x == d.size.y)
-    return sprites_.GetTurned(d.sprite, d.size.x, d.angle, d.color, side);
+SpriteCache::Raster Renderer::TurnedParticle(const DrawItem& d, int* side, bool made) {
+  // One that grows or shrinks would need a turned raster for every size it
+  // passes through; it is drawn turned from a raster of its size's step.
+  if (!d.growing && std::abs(d.size.x) <= kLargestTurnedParticle && d.size.x == d.size.y)
+    return sprites_.GetTurned(d.sprite, d.size.x, d.angle, d.color, side, d.symmetry, made);
   return {};
+}
+
+void Renderer::PlanParticleRasters(engine::Engine& engine) {
+  ListParticleLooks(engine, looks_);
+  warmJobs_.clear();
+  warmNext_ = 0;
+  for (size_t i = 0; i < looks_.size(); ++i) {
+    const ParticleLook& look = looks_[i];
+    // Effects alike (an exhaust on every car) need planning once.
+    const auto same = [&](const ParticleLook& o) {
+      return o.sprite == look.sprite && o.minPixels == look.minPixels && o.maxPixels == look.maxPixels &&
+             o.growing == look.growing && o.palette == look.palette;
+    };
+    if (std::any_of(looks_.begin(), looks_.begin() + static_cast<long>(i), same)) continue;
+    // A hair either side, so sizes at a range's very end land on a planned step.
+    const float lo = look.minPixels * 0.995f, hi = look.maxPixels * 1.005f;
+    if (!(hi > 0)) continue;
+    DrawItem d;
+    d.kind = DrawItem::Kind::Particle;
+    d.sprite = look.sprite;
+    d.symmetry = look.symmetry;
+    // Every step up to the largest, for the sizes in between and those a
+    // shrinking parent draws them at; sizes closer together than the steps
+    // meet every step.
+    d.growing = true;
+    int last = 0;
+    for (float p = SpriteCache::kSmallestStep;; p = std::min(p * 1.09f, hi)) {
+      const int w = SpriteCache::StepWidth({p, p}, sprites_.Aspect(look.sprite));
+      if (w != last) {
+        d.size = {p, p};
+        warmJobs_.push_back(d);
+        last = w;
+      }
+      if (p >= hi) break;
+    }
+    if (look.growing || lo > kLargestTurnedParticle) continue;
+    // A steady size: its turned rasters in every colour.
+    d.growing = false;
+    const float step = SpriteCache::kTurnedSizeStep;
+    const int turns = SpriteCache::kTurnSteps / (SpriteCache::kTurnSteps % look.symmetry == 0 ? look.symmetry : 1);
+    const long largest = std::lround(std::min(hi, kLargestTurnedParticle) / step);
+    for (long k = std::max(1l, std::lround(lo / step)); k <= largest; ++k)
+      for (const engine::Color& c : look.palette)
+        for (int t = 0; t < turns; ++t) {
+          d.size = {k * step, k * step};
+          d.angle = t * 360.f / SpriteCache::kTurnSteps;
+          d.color = c;
+          warmJobs_.push_back(d);
+        }
+  }
+}
+
+void Renderer::WarmParticleRasters(Uint64 milliseconds) {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const Uint64 budget = SDL_GetPerformanceFrequency() * milliseconds / 1000;
+  // However slow the machine, all are made within kWarmFrames frames.
+  const size_t least = warmNext_ + (warmJobs_.size() + kWarmFrames - 1) / kWarmFrames;
+  int side = 0;
+  for (; warmNext_ < warmJobs_.size() && (warmNext_ < least || SDL_GetPerformanceCounter() - start < budget);
+       ++warmNext_) {
+    const DrawItem& d = warmJobs_[warmNext_];
+    if (!TurnedParticle(d, &side).texture) sprites_.GetStepped(d.sprite, d.size);
+  }
 }
 
 void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
@@ -195,12 +273,21 @@ void Renderer::CopyCentred(const SpriteCache::Raster& r, Vec2 center, engine::Co
 
 void Renderer::DrawParticle(const DrawItem& d, Vec2 origin) {
   int side = 0;
-  const SpriteCache::Raster turned = TurnedParticle(d, &side);
+  // One wholly off the screen costs nothing (a turned picture reaches half
+  // its diagonal from its centre).
+  const Vec2 c = d.center + origin;
+  const float reach = std::abs(d.size.x) * 0.75f;
+  if (c.x + reach < origin.x || c.y + reach < origin.y || c.x - reach > origin.x + gameArea_.x ||
+      c.y - reach > origin.y + gameArea_.y)
+    return;
+  // Turned rasters are made ahead for the sizes and colours the scene's
+  // effects have; any other is drawn turned from a raster of its step.
+  // Frames drawn one at a time make none ahead, only what they draw.
+  const SpriteCache::Raster turned = TurnedParticle(d, &side, /*made=*/!oneFrameAtATime_);
   if (!turned.texture || sprites_.IsPlaceholder(turned.texture)) {
-    DrawTextured(turned.texture ? turned.texture : sprites_.GetBucketed(d.sprite, d.size), d, origin);
+    DrawTextured(turned.texture ? turned.texture : sprites_.GetStepped(d.sprite, d.size), d, origin);
     return;
   }
-  const Vec2 c = d.center + origin;
   const SDL_Rect dst{static_cast<int>(std::lround(c.x - side / 2.f)), static_cast<int>(std::lround(c.y - side / 2.f)),
                      side, side};
   // A baked colour leaves only the fade to apply.

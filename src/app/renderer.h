@@ -57,8 +57,13 @@ class Renderer {
   void RasteriseAhead(const std::vector<DrawItem>& items, size_t count);
   // A sprite's size on the screen (fitted when it keeps its aspect).
   engine::Vec2 DrawnSize(const DrawItem& d);
-  // A small square particle's turned raster; none for the others.
-  SpriteCache::Raster TurnedParticle(const DrawItem& d, int* side);
+  // A small square particle's turned raster; none for the others (`made`:
+  // only one made before).
+  SpriteCache::Raster TurnedParticle(const DrawItem& d, int* side, bool made = false);
+  // The rasters of every look of the scene's particles, to make ahead.
+  void PlanParticleRasters(engine::Engine& engine);
+  // Makes the next of them within this many milliseconds.
+  void WarmParticleRasters(Uint64 milliseconds);
   void DrawSprite(const DrawItem& d, engine::Vec2 origin);
   void DrawParticle(const DrawItem& d, engine::Vec2 origin);
   void DrawTextured(SDL_Texture* texture, const DrawItem& d, engine::Vec2 origin);
@@ -102,6 +107,13 @@ class Renderer {
   const engine::Scene* scene_ = nullptr;  // drawn last; compared, never read
   std::string sceneName_;
   bool oneFrameAtATime_ = false;
+  // Frames drawn of the current scene; its particles' looks are planned
+  // again at this one.
+  static constexpr uint64_t kReplanFrame = 30;
+  uint64_t sceneFrames_ = 0;
+  std::vector<ParticleLook> looks_;
+  std::vector<DrawItem> warmJobs_;
+  size_t warmNext_ = 0;
   std::unordered_map<std::string_view, size_t> lastUse_;  // item index of each picture's last draw
 };
 

@@ -191,10 +191,14 @@ void SpriteCache::Forget(const std::string& file) {
   }
 }
 
-int SpriteCache::BucketWidth(engine::Vec2 pixels, float aspect) {
+int SpriteCache::StepWidth(engine::Vec2 pixels, float aspect) {
   const float w = std::max(std::abs(pixels.x), std::abs(pixels.y) * (aspect > 0 ? aspect : 1.f));
-  const int bucket = static_cast<int>(std::ceil(std::max(w, 1.f) / kBucket)) * kBucket;
-  return std::clamp(bucket, kBucket, kMaxSide);
+  // The first step at least as wide; a size off a step by float error alone
+  // stays on it.
+  const float octaves = std::log2(std::max(w, 1.f) / kSmallestStep);
+  const int step = std::max(0, static_cast<int>(std::ceil(octaves * kStepsPerOctave - 1e-3f)));
+  const double width = std::round(kSmallestStep * std::exp2(static_cast<double>(step) / kStepsPerOctave));
+  return std::clamp(static_cast<int>(width), kSmallestStep, kMaxSide);
 }
 
 const SpriteCache::Source& SpriteCache::Load(const std::string& file) {
@@ -325,14 +329,16 @@ SpriteCache::Raster SpriteCache::FindTilted(const std::string& file, engine::Vec
 }
 
 SpriteCache::Raster SpriteCache::GetTurned(const std::string& file, float pixels, float degrees, engine::Color tint,
-                                           int* side) {
+                                           int* side, int symmetry, bool made) {
   const Source& src = Load(file);
   // Steps too fine to see on something this small and this quick.
   const int step = std::clamp(static_cast<int>(std::lround(std::abs(pixels) / kTurnedSizeStep)), 1,
                               kMaxSide / kTurnedSizeStep);
   float turn = std::fmod(degrees, 360.f);
   if (turn < 0) turn += 360.f;
-  const int angleIndex = static_cast<int>(std::lround(turn / (360.f / kTurnSteps))) % kTurnSteps;
+  // Turns a symmetry apart draw the same.
+  const int turns = symmetry > 1 && kTurnSteps % symmetry == 0 ? kTurnSteps / symmetry : kTurnSteps;
+  const int angleIndex = static_cast<int>(std::lround(turn / (360.f / kTurnSteps))) % turns;
   *side = static_cast<int>(std::ceil(step * kTurnedSizeStep * std::sqrt(2.f)));
   // The colour is baked in for the few colours of a palette: a tinted copy
   // costs the software renderer over twice a plain one.
@@ -356,18 +362,20 @@ SpriteCache::Raster SpriteCache::GetTurned(const std::string& file, float pixels
     Touch(it->second);
     return RasterOf(it->second, baked);
   }
+  if (made) return {};
   if (failed_.count(file)) return {placeholder_, false};
   const std::string turned = SvgTurnedTo(src.svg, *side, angleIndex * (360.f / kTurnSteps));
   if (turned.empty()) return {};  // drawn the usual way
   Source rotated{turned, 1.f};
   Raster r = Rasterise(file, rotated, *side, *side, key, /*stretch=*/false, baked ? rgb : 0xFFFFFF);
+  KeepForScene(key);
   r.exact = baked && r.texture != placeholder_;
   return r;
 }
 
-SDL_Texture* SpriteCache::GetBucketed(const std::string& file, engine::Vec2 pixels) {
+SDL_Texture* SpriteCache::GetStepped(const std::string& file, engine::Vec2 pixels) {
   const Source& src = Load(file);
-  const int width = BucketWidth(pixels, src.aspect);
+  const int width = StepWidth(pixels, src.aspect);
   const Key key{file, width, 0};
   ++clock_;
   if (auto it = textures_.find(key); it != textures_.end()) {
@@ -375,7 +383,14 @@ SDL_Texture* SpriteCache::GetBucketed(const std::string& file, engine::Vec2 pixe
     return it->second.texture;
   }
   if (failed_.count(file)) return placeholder_;
-  return Rasterise(file, src, width, 0, key).texture;
+  SDL_Texture* texture = Rasterise(file, src, width, 0, key).texture;
+  KeepForScene(key);
+  return texture;
+}
+
+void SpriteCache::KeepForScene(const Key& key) {
+  ++particleRasterisations_;
+  if (auto it = textures_.find(key); it != textures_.end()) it->second.forScene = true;
 }
 
 SpriteCache::Raster SpriteCache::Rasterise(const std::string& file, const Source& src, int width, int height,
@@ -444,7 +459,7 @@ void SpriteCache::Evict() {
   while (bytes_ > budget_) {
     auto oldest = textures_.end();
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-      if (it->second.lastFrame + kKeepFrames >= frame_) continue;
+      if (it->second.forScene || it->second.lastFrame + kKeepFrames >= frame_) continue;
       if (oldest == textures_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
     }
     if (oldest == textures_.end()) return;

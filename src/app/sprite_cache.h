@@ -35,10 +35,14 @@ std::string SvgTiltedTo(const std::string& svg, int width, int height, float deg
 
 class SpriteCache {
  public:
-  static constexpr int kBucket = 32;
+  // Rasters for many sizes are kSmallestStep pixels wide and up, in
+  // kStepsPerOctave steps an octave.
+  static constexpr int kSmallestStep = 8;
+  static constexpr int kStepsPerOctave = 4;
   static constexpr int kMaxSide = 4096;
-  // Frames a new size must hold before it gets its own raster.
-  static constexpr int kSettleFrames = 3;
+  // Frames a new size must hold before it gets its own raster: a quarter of
+  // a second, longer than a pulse or a wiggle lingers at its peak.
+  static constexpr int kSettleFrames = 15;
   // Frames between two new sizes of one picture.
   static constexpr uint64_t kRasterGapFrames = 30;
   static constexpr int kTurnSteps = 24;
@@ -71,15 +75,20 @@ class SpriteCache {
   // placeholder stands in for a bad file.
   Raster Find(const std::string& file, engine::Vec2 pixels);
   SDL_Texture* Get(const std::string& file, engine::Vec2 pixels) { return Find(file, pixels).texture; }
-  // The same from rasters bucketed by width, for things drawn at many sizes.
-  SDL_Texture* GetBucketed(const std::string& file, engine::Vec2 pixels);
+  // The same from rasters a step wide (StepWidth), for things drawn at many
+  // sizes, drawn scaled down; kept while the scene lasts.
+  SDL_Texture* GetStepped(const std::string& file, engine::Vec2 pixels);
   // A small picture `pixels` wide turned by `degrees` clockwise, as a
   // square raster `side` pixels across to copy unscaled around its centre.
   // Sizes and turns come in steps, so a shower of confetti needs a few dozen
   // small rasters and no turned copies. The tint's colour is baked into the
   // raster (`exact` true: only its alpha is left to apply) for up to
-  // kMaxBakedTints colours a picture. Null when the picture cannot be turned.
-  Raster GetTurned(const std::string& file, float pixels, float degrees, engine::Color tint, int* side);
+  // kMaxBakedTints colours a picture. A picture that looks the same turned
+  // by a `symmetry`th of a full turn needs that many times fewer turns. Kept
+  // while the scene lasts. Null when the picture cannot be turned.
+  // `made`: only one made before, none made now (null when there is none).
+  Raster GetTurned(const std::string& file, float pixels, float degrees, engine::Color tint, int* side,
+                   int symmetry = 1, bool made = false);
   // A picture `pixels` big (negative along a mirrored axis) turned by
   // `degrees` clockwise, as a raster of its turned bounding box to copy
   // unturned around its centre. Only a turn and size held for kSettleFrames
@@ -104,14 +113,18 @@ class SpriteCache {
   float Aspect(const std::string& file);
   bool IsPlaceholder(SDL_Texture* texture) const { return texture == placeholder_; }
 
-  // The raster width used for a picture of this aspect drawn at `pixels`.
-  static int BucketWidth(engine::Vec2 pixels, float aspect);
+  // The raster width used for a picture of this aspect drawn at `pixels`
+  // by GetStepped: the first step at least as wide.
+  static int StepWidth(engine::Vec2 pixels, float aspect);
 
   size_t bytes() const { return bytes_; }
   size_t rasterisations() const { return rasterisations_; }
+  // Those of them made for particles (GetTurned, GetStepped).
+  size_t particleRasterisations() const { return particleRasterisations_; }
   size_t size() const { return textures_.size(); }
   void Clear();
-  // Lets go of every raster not drawn since the last NextFrame().
+  // Lets go of every raster not drawn since the last NextFrame(), those kept
+  // for the scene included.
   void KeepOnlyThisFrame();
   // Lets go of every raster of `file` (its sizes, turns and baked tints).
   void Forget(const std::string& file);
@@ -128,8 +141,9 @@ class SpriteCache {
     uint64_t lastFrame = 0;
     bool opaque = false;
     SDL_Rect content{0, 0, 0, 0};
+    bool forScene = false;  // a particle's: the budget leaves it to the scene's end
   };
-  // A raster's file and size; bucketed rasters have a height of 0, turned
+  // A raster's file and size; stepped rasters have a height of 0, turned
   // ones -1 - their turn step. Tilted ones are named after the file, an '@'
   // and their tilt step, with their drawn size (negative where mirrored).
   using Key = std::tuple<std::string, int, int>;
@@ -148,12 +162,15 @@ class SpriteCache {
   using LastMade = std::map<std::string, uint64_t, std::less<>>;
   bool Settled(const Key& key, const std::string& file, const LastMade& made);
   void Evict();
+  // A particle's raster just made: the budget leaves it until the scene ends.
+  void KeepForScene(const Key& key);
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;
   size_t budget_;
   size_t bytes_ = 0;
   size_t rasterisations_ = 0;
+  size_t particleRasterisations_ = 0;
   uint64_t clock_ = 0;
   SDL_Texture* placeholder_ = nullptr;
   std::map<std::string, Source> sources_;

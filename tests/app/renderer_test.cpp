@@ -362,13 +362,20 @@ TEST(AppSpriteCache, BudgetDropsTheLeastRecentlyUsedButNeverWhatIsOnScreen) {
   SDL_FreeSurface(surface);
 }
 
-TEST(AppSpriteCache, BucketsRoundUpToWholeSteps) {
-  EXPECT_EQ(app::SpriteCache::BucketWidth({1, 1}, 1), 32);
-  EXPECT_EQ(app::SpriteCache::BucketWidth({100, 10}, 1), 128);
-  // A tall rectangle over a square picture needs its height across.
-  EXPECT_EQ(app::SpriteCache::BucketWidth({10, 100}, 1), 128);
-  EXPECT_EQ(app::SpriteCache::BucketWidth({-64, 20}, 2), 64);
-  EXPECT_EQ(app::SpriteCache::BucketWidth({100000, 1}, 1), app::SpriteCache::kMaxSide);
+TEST(AppSpriteCache, StepsAreAQuarterOctaveApartAndRoundUp) {
+  struct Case {
+    engine::Vec2 pixels;
+    float aspect;
+    int width;
+  };
+  const Case cases[] = {
+      {{1, 1}, 1, 8},       {{8, 8}, 1, 8},     {{8.5f, 8}, 1, 10},  {{16, 16}, 1, 16}, {{17, 17}, 1, 19},
+      {{23, 23}, 1, 27},    {{100, 10}, 1, 108}, {{-64, 20}, 2, 64},
+      // A tall rectangle over a square picture needs its height across.
+      {{10, 100}, 1, 108},  {{100000, 1}, 1, app::SpriteCache::kMaxSide},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(app::SpriteCache::StepWidth(c.pixels, c.aspect), c.width) << c.pixels.x << "x" << c.pixels.y;
 }
 
 TEST(AppSvgSize, ReadsWidthHeightOrViewBox) {

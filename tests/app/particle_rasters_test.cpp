@@ -1,0 +1,87 @@
+// A running scene makes no new raster for its particles after its first
+// second: every look its effects can take (sizes, turns, colours, a parent's
+// pop included) is rasterised in that second, whenever they play.
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/asset_paths.h"
+#include "app/renderer.h"
+#include "app/text_cache.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/pointer_input.h"
+#include "game/core/game_manager.h"
+#include "game/core/services.h"
+#include "scenes/scene_table.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kW = 960, kH = 540;
+
+class ParticleRasters : public ::testing::TestWithParam<std::string> {
+ protected:
+  ParticleRasters() : engine(scenes::MakeSceneTable()) {
+    engine::Log::SetEchoToStderr(false);
+    game::GameManager::ResetForTests();
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    renderer = std::make_unique<app::Renderer>(sdl, app::FindAssetsFolder({}), app::kFontPath);
+    engine.System<engine::PointerInput>().SetScreenSize(kW, kH);
+  }
+  ~ParticleRasters() override {
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    engine::Log::SetEchoToStderr(true);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      engine.Tick(kFrame);
+      renderer->Draw(engine, app::FitViewport({kW, kH}, {kW, kH}));
+    }
+  }
+  // Every effect that can play now does, as the scene would at its moment.
+  int PlayEveryEffect() {
+    int playing = 0;
+    engine.currentScene()->ForEachObject([&](engine::GameObject& o) {
+      for (const auto& c : o.Components())
+        if (auto* fx = dynamic_cast<engine::ParticleEffect*>(c.get()); fx && fx->IsActiveAndEnabled()) {
+          fx->Play();
+          ++playing;
+        }
+    }, /*includeInactive=*/false);
+    return playing;
+  }
+
+  game::ScopedServices services;
+  engine::Engine engine;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<app::Renderer> renderer;
+};
+
+TEST_P(ParticleRasters, NoneAfterTheFirstSecond) {
+  engine.LoadSceneNow(GetParam());
+  Frames(60);
+  const size_t afterFirstSecond = renderer->sprites().particleRasterisations();
+  // Twice, a second and a half apart, as a celebration goes off; the scene's
+  // own effects (smoke, sparkles, a pop) play as they would meanwhile, and
+  // everything is well over before the idle hint shows a new picture.
+  EXPECT_GT(PlayEveryEffect(), 0);
+  Frames(90);
+  PlayEveryEffect();
+  Frames(90);
+  EXPECT_EQ(renderer->sprites().particleRasterisations(), afterFirstSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, ParticleRasters,
+                         ::testing::ValuesIn(scenes::MakeSceneTable().Names()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
