@@ -45,7 +45,7 @@ WebParameters ParseWebParameters(std::string_view query, const std::string& scri
     const size_t eq = pair.find('=');
     const std::string name = DecodeUrlComponent(pair.substr(0, eq));
     const std::string value = eq == std::string_view::npos ? std::string() : DecodeUrlComponent(pair.substr(eq + 1));
-    if (name == "scene" || name == "ads" || name == "seed" || name == "memory-mb") {
+    if (name == "scene" || name == "ads" || name == "ad-pacing" || name == "seed" || name == "memory-mb") {
       args.push_back("--" + name);
       args.push_back(value);
     } else if (name == "script") {

@@ -8,13 +8,14 @@ namespace {
 
 TEST(WebParameters, MapOntoTheDesktopOptions) {
   const app::WebParameters w =
-      app::ParseWebParameters("?scene=MainMenu&seed=7&ads=fill&memory-mb=512&script=play%2Flevel1.txt&log=console&fast=1",
+      app::ParseWebParameters("?scene=MainMenu&seed=7&ads=fill&ad-pacing=exact&memory-mb=512&script=play%2Flevel1.txt&log=console&fast=1",
                               "/run/script.txt");
   ASSERT_TRUE(w.parsed.ok()) << w.parsed.error;
   const app::Options& o = w.parsed.options;
   EXPECT_EQ(o.scene, "MainMenu");
   EXPECT_EQ(*o.seed, 7u);
   EXPECT_EQ(o.adsMode, "fill");
+  EXPECT_EQ(o.adPacing, "exact");
   EXPECT_EQ(*o.memoryMB, 512);
   // The page fetched the script; the game reads the copy.
   EXPECT_EQ(o.scriptFile, "/run/script.txt");
@@ -47,7 +48,7 @@ TEST(WebParameters, OnlyWhatAPageMaySetReachesTheOptions) {
 }
 
 TEST(WebParameters, BadValuesAreTheDesktopsErrors) {
-  for (const char* query : {"seed=x", "ads=sometimes", "memory-mb=-3", "seed=1&seed=2", "log=file", "scene="}) {
+  for (const char* query : {"seed=x", "ads=sometimes", "ad-pacing=never", "memory-mb=-3", "seed=1&seed=2", "log=file", "scene="}) {
     const app::WebParameters w = app::ParseWebParameters(query, "/s");
     EXPECT_FALSE(w.parsed.ok()) << query;
     EXPECT_FALSE(w.parsed.error.empty()) << query;

@@ -19,7 +19,7 @@ import { launch, SHAPES } from './lib/browser.mjs';
 import { open, point, prepare, scene, started, stopped, waitScene } from './lib/game.mjs';
 import { ScriptPlayer } from './lib/script.mjs';
 import { startServer } from './lib/server.mjs';
-import { Fingers, frame, waitGame } from './lib/touch.mjs';
+import { Fingers, frame, nextStep, waitGame } from './lib/touch.mjs';
 import { randomTouches } from './lib/soak.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -68,8 +68,8 @@ function check(ok, what) {
 }
 
 // A browser for one test; the test fails on any page error it saw.
-async function withBrowser(shape, body, { profile = null, keepProfile = false, unthrottled = false } = {}) {
-  const b = await launch(shape, profile, { unthrottled });
+async function withBrowser(shape, body, { profile = null, keepProfile = false, unthrottled = false, soundWaitsForATouch = false } = {}) {
+  const b = await launch(shape, profile, { unthrottled, soundWaitsForATouch });
   await prepare(b);
   try {
     await body(b);
@@ -393,6 +393,94 @@ const tests = [
         await frame(b.page);
       }
       await waitScene(b.page, 'LevelSelection', 15000);
+    }),
+  },
+  {
+    name: 'sound: the page\'s audio waits for the first touch, then plays',
+    run: (base) => withBrowser(SHAPES.tablet, async (b) => {
+      // Playwright's own evaluate counts as a touch; this one does not.
+      const cdp = await b.context.newCDPSession(b.page);
+      const quiet = async (expression) => {
+        const r = await cdp.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true, userGesture: false });
+        if (r.exceptionDetails) throw new Error(r.exceptionDetails.text);
+        return r.result.value;
+      };
+      const untilQuiet = async (expression, what, seconds = 60) => {
+        for (let i = 0; i < seconds * 10; i++) {
+          if (await quiet(expression)) return;
+          await new Promise((r) => setTimeout(r, 100));
+        }
+        throw new Error(`${what} never came`);
+      };
+      const audio = () => quiet('(() => { const c = window.Module && Module.SDL2 && Module.SDL2.audioContext; return c ? { state: c.state, time: c.currentTime } : null; })()');
+      await b.page.goto(base + '?scene=MainMenu');
+      await untilQuiet("!!(window.ambulanceCrew && ambulanceCrew.scene() === 'MainMenu' && ambulanceCrew.time() > 0.5)", 'the main menu');
+      const before = await audio();
+      check(before, 'the game opened no sound');
+      check(before.state === 'suspended', `before any touch the sound is ${before.state}, not waiting`);
+      check(await quiet('!navigator.userActivation.hasBeenActive'), 'the test touched the page before its touch');
+      // One touch on the sky, which nothing else answers.
+      const fingers = await Fingers.on(b.page);
+      await fingers.press(1, SHAPES.tablet.width / 2, 30);
+      await fingers.lift(1);
+      await untilQuiet("Module.SDL2.audioContext.state === 'running'", 'the sound after the touch', 10);
+      const t0 = (await audio()).time;
+      await waitGame(b.page, 0.5);
+      const after = await audio();
+      check(after.state === 'running' && after.time > t0, `after the touch the sound is ${after.state} at ${after.time} s`);
+    }, { soundWaitsForATouch: true }),
+  },
+  {
+    name: 'links: an outside link opens in a new tab only once a grown-up passes the check, and the game stays',
+    run: (base) => withBrowser(SHAPES.tablet, async (b) => {
+      const privacy = 'https://www.example.com/ambulance-crew/privacy-policy.html';
+      await b.context.route('https://www.example.com/**', (r) => r.fulfill({ status: 200, contentType: 'text/html', body: '<title>privacy</title>' }));
+      const opened = [];
+      b.context.on('page', (p) => opened.push(p));
+      await open(b, base, { scene: 'MainMenu', log: 'console' });
+      await waitScene(b.page, 'MainMenu', 40000);
+      await waitGame(b.page, 0.5);
+      const before = await b.page.evaluate(() => ({ url: location.href, history: history.length, at: window.ambulancePage.startedAt }));
+      const fingers = await Fingers.on(b.page);
+      const tap = async (ref) => {
+        const p = await point(b.page, ref);
+        check(p && p.shown, `${ref} is not shown`);
+        await fingers.press(1, p.x, p.y);
+        await nextStep(b.page);
+        await fingers.lift(1);
+        await nextStep(b.page);
+      };
+      // The digits the check asks for, read from its log line as a grown-up reads them.
+      const asks = () => b.log.filter((l) => l.includes('"kind":"parental-gate"') && l.includes('"action":"ask"'));
+      const ask = async (ref) => {
+        const n = asks().length;
+        await tap(ref);
+        await waitGame(b.page, 0.5);
+        check(asks().length === n + 1, `${ref} asked no grown-up`);
+        return JSON.parse(asks()[n]).code;
+      };
+      await tap('SettingsBtn');
+      await waitGame(b.page, 0.8);
+      // A child who closes the check opens nothing.
+      await ask('PrivacyBtn');
+      await tap('UiChrome/ParentalGate/CloseBtn');
+      await waitGame(b.page, 1.0);
+      check(opened.length === 0, 'a tab opened without the check');
+      // A grown-up taps the digits in order: one new tab, at the last one.
+      const code = await ask('PrivacyBtn');
+      for (const d of code.slice(0, -1)) await tap(`UiChrome/ParentalGate/Key_${d}`);
+      await waitGame(b.page, 0.5);
+      check(opened.length === 0, 'a tab opened before the check was passed');
+      const tab = b.context.waitForEvent('page', { timeout: 10000 });
+      await tap(`UiChrome/ParentalGate/Key_${code[code.length - 1]}`);
+      const page = await tab;
+      await page.waitForLoadState();
+      check(page.url() === privacy, `the new tab shows ${page.url()}`);
+      check(await page.evaluate(() => window.opener === null), 'the new tab can reach back into the game');
+      await waitGame(b.page, 0.5);
+      const after = await b.page.evaluate(() => ({ url: location.href, history: history.length, at: window.ambulancePage.startedAt }));
+      check(JSON.stringify(after) === JSON.stringify(before), `the game page moved: ${JSON.stringify(after)}`);
+      check(opened.length === 1 && (await scene(b.page)) === 'MainMenu', `${opened.length} tabs; the game shows ${await scene(b.page)}`);
     }),
   },
   {

@@ -90,6 +90,19 @@
     if (Module._ac_web_pagehide) Module._ac_web_pagehide();
   });
 
+  // --- Sound: a browser lets a page's audio start only in answer to a touch
+  // that has ended, a click or a key. Emscripten resumes it once, on the
+  // first touchstart, which is too early on a touch screen: the sound would
+  // never start. Every such answer resumes it while it is not running (a
+  // phone call or a locked screen can stop it again).
+  function resumeSound() {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume().catch(function () {});
+  }
+  ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resumeSound, {capture: true, passive: true});
+  });
+
   // --- The test probe.
   function alive() { return !!(Module.calledRun && Module._ac_web_scene); }
   window.ambulanceCrew = {

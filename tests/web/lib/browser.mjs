@@ -59,13 +59,17 @@ function contextOptions(shape) {
 
 // A browser with a profile folder of its own, so that closing it and starting
 // it again on the same folder is a browser restart with the stored keys kept.
-export async function launch(shape, profile = null, { unthrottled = false } = {}) {
+// soundWaitsForATouch: the browser's own rule that a page's sound starts only
+// after a touch, click or key (the tests otherwise let it start at once).
+export async function launch(shape, profile = null, { unthrottled = false, soundWaitsForATouch = false } = {}) {
   const dir = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'ambulance-crew-chromium-'));
+  let args = unthrottled ? [...ARGS, '--disable-gpu-vsync', '--disable-frame-rate-limit'] : ARGS;
+  if (soundWaitsForATouch) args = [...args.filter((a) => !a.startsWith('--autoplay-policy=')), '--autoplay-policy=document-user-activation-required'];
   const context = await chromium.launchPersistentContext(dir, {
     executablePath: chromiumPath(),
     headless: true,
     // Unthrottled, frames come as fast as the page draws them rather than at 60 a second.
-    args: unthrottled ? [...ARGS, '--disable-gpu-vsync', '--disable-frame-rate-limit'] : ARGS,
+    args,
     ...contextOptions(shape),
   });
   const problems = [];
