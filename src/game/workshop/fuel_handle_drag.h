@@ -1,6 +1,6 @@
 #pragma once
 // The pump's nozzle. The child carries it to the ambulance's fuel filler;
-// let go anywhere else it springs back onto the pump. Once it reaches the
+// let go anywhere else it flies back onto the pump. Once it reaches the
 // filler it slides into place and stays there, held, until the tank is full.
 #include "engine/handle.h"
 #include "engine/ui_image.h"

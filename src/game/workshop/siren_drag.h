@@ -1,6 +1,6 @@
 #pragma once
 // The siren the child carries onto the ambulance's roof. A standard tool: it
-// follows the finger and springs back into its holder when let go; on the
+// follows the finger and flies back into its holder when let go; on the
 // roof's "siren" area it flies into place, shrinks to the place's size and
 // tells the garage.
 #include "engine/handle.h"
