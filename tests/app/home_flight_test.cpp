@@ -44,6 +44,8 @@ const FlightCase kFlightCases[] = {
      "drag @KidHospital.xrayTool to @KidHospital.xrayPoint over 0.5", "BonePiece1", "fullBoneCracked", true},
     {"WorkshopSiren", "Assembling", "assembling", 0, "tap Canvas/SirenPanel/PanelBody/SirenBtn_2", "Siren", "siren",
      true},
+    {"WorkshopNewTyre", "Assembling", "assembling", 0, "tap Canvas/TyresPanel/PanelBody/TyreBtn_1", "Tyre1", "tyre1",
+     true},
     {"WorkshopPaintSpray", "Assembling", "assembling", 0, "tap Canvas/ButtonBar/PaintBtn", "PaintSprayTool", "",
      false},
     {"FuelNozzle", "Fueling", "fueling", 2, "", "Nozzle", "fuelHole", false},
@@ -240,8 +242,12 @@ TEST_P(HomeFlight, ATouchOnTheWayHomeHoldsTheToolWhereItIs) {
   f.Frames(20);
   EXPECT_NEAR(f.tool->Position().x, caught.x, 2e-2f) << "pulled on home under the finger";
   EXPECT_NEAR(f.tool->Position().y, caught.y, 2e-2f);
-  // It follows the finger from there.
-  const Vec2 by{f.homePixel.x < 960 ? 40.f : -40.f, -40.f};
+  // It follows the finger from there, further from the target.
+  Vec2 by{f.homePixel.x < 960 ? 40.f : -40.f, -40.f};
+  if (f.target) {
+    const Vec2 away = f.finger - engine::ScreenPointOf(f.target);
+    by = away * (50.f / std::hypot(away.x, away.y));
+  }
   f.SlideTo(f.finger + by, 10);
   const Vec2 moved = f.ToPixel({f.tool->Position().x, f.tool->Position().y}) - f.ToPixel({caught.x, caught.y});
   EXPECT_NEAR(moved.x, by.x, 2.f);

@@ -64,11 +64,7 @@ void AccidentPropDrag::TakeHold() {
 void AccidentPropDrag::FlyHomeTo(engine::Vec3 home) {
   held_ = false;
   engine::GameObject* self = gameObject();
-  const engine::Canvas* c = canvas.Get();
-  if (!c) c = engine::Canvas::Of(self);
-  const float worldPerUnit = c ? c->gameObject()->LossyScale().x : 0.f;
-  const engine::Vec3 away = self->Position() - home;
-  if (worldPerUnit > 0.f && CarriedAway({away.x / worldPerUnit, away.y / worldPerUnit})) PlaySoftSound();
+  if (CarriedAwayFrom(*self, home, canvas.Get())) PlaySoftSound();
   flight_.ToWorld(*self, home);
 }
 

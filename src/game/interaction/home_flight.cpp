@@ -67,6 +67,14 @@ bool HomeFlight::TakeSkipped(const engine::TriggerArea& area) {
 
 bool CarriedAway(engine::Vec2 offset) { return std::hypot(offset.x, offset.y) >= kNudgeWithin; }
 
+bool CarriedAwayFrom(const engine::GameObject& object, engine::Vec3 home, const engine::Canvas* canvas) {
+  if (!canvas) canvas = engine::Canvas::Of(&object);
+  const float worldPerUnit = canvas ? canvas->gameObject()->LossyScale().x : 0.f;
+  if (!(worldPerUnit > 0.f)) return false;
+  const engine::Vec3 away = object.Position() - home;
+  return CarriedAway({away.x / worldPerUnit, away.y / worldPerUnit});
+}
+
 void PlaySoftSound() {
   if (SFX_VFXManager* sfx = SFX_VFXManager::instance.Get()) sfx->PlayWrongDragSound();
 }

@@ -13,6 +13,7 @@
 #include "engine/object.h"
 #include "engine/trigger_area.h"
 #include "engine/tween.h"
+#include "engine/ui_canvas.h"
 
 namespace game {
 
@@ -45,6 +46,9 @@ class HomeFlight {
 // True when an object at `offset` canvas units from its home was carried
 // away, not only nudged: its flight home says so with the soft sound.
 bool CarriedAway(engine::Vec2 offset);
+// The same for `object` now and its `home` in the world, measured in the
+// units of `canvas` (its own canvas when null).
+bool CarriedAwayFrom(const engine::GameObject& object, engine::Vec3 home, const engine::Canvas* canvas);
 // The soft sound of a touch or a drop that did nothing.
 void PlaySoftSound();
 

@@ -162,6 +162,13 @@ void StandardTool::FlyBackToHolder(bool softSound) {
   flight_.ToLocal(*rect, {0, 0, rect->localPosition.z});
 }
 
+void StandardTool::FlyBackTo(engine::Vec3 worldHome) {
+  engine::GameObject* self = gameObject();
+  if (CarriedAwayFrom(*self, worldHome, canvas.Get())) PlaySoftSound();
+  engine().tweens().Kill(self);
+  flight_.ToWorld(*self, worldHome);
+}
+
 void StandardTool::ReportArrival(const engine::GameObject& area) const {
   engine::Log::Event({{"kind", "tool-match"}, {"tool", ClassName()}, {"target", area.name}});
 }

@@ -97,6 +97,8 @@ class StandardTool : public engine::Component {
   // (0, 0), with a soft sound when it had been carried away from the holder
   // (a nudge stays quiet) unless the tool says so with a sound of its own.
   void FlyBackToHolder(bool softSound = true);
+  // The same for a tool whose home is a place in the world, not its holder.
+  void FlyBackTo(engine::Vec3 worldHome);
   // For tools with their own touch and lift: the finger holds the tool now
   // (a flight home ends where the tool is), and lets go.
   void TakeHold();

@@ -15,7 +15,14 @@ TyreDrag::TyreDrag() : StandardTool("tyre1", ToolOverlap::First, ToolExtras{.swi
 }
 
 void TyreDrag::OnTouch(const engine::PointerEvent&) {
-  if (is_dragable && !hasRemovedTyre) gameObject()->localScale = {1.2f, 1.2f, 1};
+  if (!is_dragable) return;
+  if (!hasRemovedTyre) {
+    gameObject()->localScale = {1.2f, 1.2f, 1};
+    return;
+  }
+  // Caught on its way back, its place is still the one it was first picked up at.
+  if (!flyingHome()) pickedUpAt_ = gameObject()->Position();
+  TakeHold();
 }
 
 void TyreDrag::OnDrag(const engine::PointerEvent& e) {
@@ -33,7 +40,12 @@ void TyreDrag::OnDrag(const engine::PointerEvent& e) {
 }
 
 void TyreDrag::OnLift(const engine::PointerEvent&) {
-  if (!is_dragable || hasRemovedTyre) return;
+  if (!is_dragable) return;
+  if (hasRemovedTyre) {
+    LetGo();
+    FlyBackTo(pickedUpAt_);
+    return;
+  }
   hasRemovedTyre = true;
   is_dragable = false;
   if (engine::Image* img = image()) img->raycastTarget = false;
@@ -54,7 +66,7 @@ void TyreDrag::OnLift(const engine::PointerEvent&) {
 
 void TyreDrag::OnOverlapBegin(engine::TriggerArea& other) {
   // Only the new tyre goes onto the wheel place.
-  if (!hasRemovedTyre || !is_dragable || !IsTarget(other)) return;
+  if (!OverlapCounts(other, true) || !hasRemovedTyre || !is_dragable || !IsTarget(other)) return;
   is_dragable = false;
   if (engine::Image* img = image()) img->raycastTarget = false;
   if (engine::TriggerArea* own = ownArea()) own->SetEnabled(false);

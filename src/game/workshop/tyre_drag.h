@@ -1,8 +1,8 @@
 #pragma once
 // The front tyre in the tyre change, used twice. First as the old tyre: a tap
 // (or a short drag) and it rolls away. Then as the new tyre: the child
-// carries it onto the wheel place; let go anywhere else it stays where it is
-// and can be picked up again.
+// carries it onto the wheel place; let go anywhere else it flies back to
+// where it was picked up, with the soft sound.
 //
 // The tyre sits deep in the zoomed ambulance, so a drag moves it by the
 // finger's movement in the world: it stays under the finger whatever the
@@ -31,6 +31,9 @@ class TyreDrag : public StandardTool {
   void OnLift(const engine::PointerEvent& e) override;
   void OnOverlapBegin(engine::TriggerArea& other) override;
   void DescribeFields(engine::Fields& f) override;
+
+ private:
+  engine::Vec3 pickedUpAt_;  // the new tyre's place to fly back to
 };
 
 }  // namespace game
