@@ -26,6 +26,33 @@ constexpr size_t kWarmFrames = 20;
 // See-through rectangles of at least this many pixels are copied from a strip.
 constexpr float kLargestBlendedFill = 128.f * 128.f;
 
+// Pictures at least this many pixels, drawn at a size they have no raster
+// of, are re-scaled by hand in the software renderer: its scaled copies cost
+// several times a plain one.
+constexpr float kScaledByHand = 96.f * 96.f;
+
+// Nearest pixels of `from` (sw x sh, `fromPitch` pixels a row) into `to`
+// (w x h, `toPitch` pixels a row), sampled at each pixel's centre, mirrored
+// along either axis.
+void ScaleNearest(const uint32_t* from, int sw, int sh, int fromPitch, uint32_t* to, int w, int h, int toPitch,
+                  bool flipX, bool flipY, std::vector<int>& columns) {
+  columns.resize(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x) {
+    const int column = std::min(sw - 1, static_cast<int>((x + 0.5f) * sw / w));
+    columns[static_cast<size_t>(x)] = flipX ? sw - 1 - column : column;
+  }
+  for (int y = 0; y < h; ++y) {
+    const int line = std::min(sh - 1, static_cast<int>((y + 0.5f) * sh / h));
+    const uint32_t* row = from + static_cast<size_t>(flipY ? sh - 1 - line : line) * fromPitch;
+    uint32_t* out = to + static_cast<size_t>(y) * toPitch;
+    for (int x = 0; x < w; ++x) out[x] = row[columns[static_cast<size_t>(x)]];
+  }
+}
+
+bool FourBytesAPixel(Uint32 format) {
+  return format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
 }  // namespace
 
 void SetTextureTint(SDL_Texture* texture, engine::Color c) {
@@ -46,6 +73,7 @@ Renderer::Renderer(SDL_Renderer* renderer, const std::filesystem::path& assetsFo
 
 Renderer::~Renderer() {
   for (auto& [key, e] : paint_) SDL_DestroyTexture(e.texture);
+  for (auto& [key, e] : resized_) SDL_DestroyTexture(e.texture);
   if (strip_) SDL_DestroyTexture(strip_);
   if (white_) SDL_DestroyTexture(white_);
 }
@@ -256,8 +284,57 @@ void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
     }
   }
   const SpriteCache::Raster r = sprites_.Find(d.sprite, size);
+  if (!r.exact && r.texture && !sprites_.IsPlaceholder(r.texture) && std::fmod(d.angle, 360.f) == 0.f &&
+      d.fill == engine::FillMethod::None && std::abs(size.x * size.y) >= kScaledByHand) {
+    // A pulse or a tween between the sizes it has rasters of: re-scaled by
+    // hand to the drawn size and copied as it is.
+    if (SDL_Texture* t = ScaledByHand(d.sprite, r.texture, size)) {
+      DrawTextured({t, true, r.opaque}, d, origin, {std::abs(size.x), std::abs(size.y)});
+      return;
+    }
+  }
   // A placeholder fills the whole rectangle.
   DrawTextured(r, d, origin, sprites_.IsPlaceholder(r.texture) ? d.size : size);
+}
+
+SDL_Texture* Renderer::ScaledByHand(const std::string& sprite, SDL_Texture* from, Vec2 size) {
+  if (!sprites_.readable()) return nullptr;
+  Uint32 format = 0;
+  int access = 0, sw = 0, sh = 0;
+  if (SDL_QueryTexture(from, &format, &access, &sw, &sh) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+      !FourBytesAPixel(format))
+    return nullptr;
+  const int w = std::clamp(static_cast<int>(std::lround(std::abs(size.x))), 1, SpriteCache::kMaxSide);
+  const int h = std::clamp(static_cast<int>(std::lround(std::abs(size.y))), 1, SpriteCache::kMaxSide);
+  const bool flipX = size.x < 0, flipY = size.y < 0;
+  Resized& e = resized_[sprite];
+  e.lastFrame = frame_;
+  // A raster made since may sit where an old one was: then it is scaled again.
+  if (e.texture && e.from == from && e.made == sprites_.rasterisations() && e.width == w && e.height == h &&
+      e.flipX == flipX && e.flipY == flipY)
+    return e.texture;
+  if (e.texture && (e.width != w || e.height != h || e.format != format)) {
+    SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+  }
+  if (!e.texture) {
+    e.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!e.texture) return nullptr;
+    e.width = w, e.height = h, e.format = format;
+  }
+  void* source = nullptr;
+  void* target = nullptr;
+  int sourcePitch = 0, targetPitch = 0;
+  // Locking the picture reads it; SDL draws what was queued with it first.
+  if (SDL_LockTexture(from, nullptr, &source, &sourcePitch) != 0) return nullptr;
+  if (SDL_LockTexture(e.texture, nullptr, &target, &targetPitch) == 0) {
+    ScaleNearest(static_cast<const uint32_t*>(source), sw, sh, sourcePitch / 4, static_cast<uint32_t*>(target), w, h,
+                 targetPitch / 4, flipX, flipY, columns_);
+    SDL_UnlockTexture(e.texture);
+    e.from = from, e.flipX = flipX, e.flipY = flipY, e.made = sprites_.rasterisations();
+  }
+  SDL_UnlockTexture(from);
+  return e.from == from ? e.texture : nullptr;
 }
 
 void Renderer::CopyCentred(const SpriteCache::Raster& r, Vec2 center, engine::Color color) {
@@ -288,11 +365,14 @@ void Renderer::DrawParticle(const DrawItem& d, Vec2 origin) {
     DrawTextured(turned.texture ? turned.texture : sprites_.GetStepped(d.sprite, d.size), d, origin);
     return;
   }
-  const SDL_Rect dst{static_cast<int>(std::lround(c.x - side / 2.f)), static_cast<int>(std::lround(c.y - side / 2.f)),
-                     side, side};
+  // Only the part that is not clear is copied: a strip of confetti fills a
+  // fifth of its square, and a faded copy costs every pixel it spans.
+  const SDL_Rect src = turned.content.w > 0 ? turned.content : SDL_Rect{0, 0, side, side};
+  const SDL_Rect dst{static_cast<int>(std::lround(c.x - side / 2.f)) + src.x,
+                     static_cast<int>(std::lround(c.y - side / 2.f)) + src.y, src.w, src.h};
   // A baked colour leaves only the fade to apply.
   SetTextureTint(turned.texture, turned.exact ? engine::Color{1, 1, 1, d.color.a} : d.color);
-  SDL_RenderCopy(renderer_, turned.texture, nullptr, &dst);
+  SDL_RenderCopy(renderer_, turned.texture, &src, &dst);
 }
 
 void Renderer::DrawTextured(SDL_Texture* texture, const DrawItem& d, Vec2 origin) {
@@ -500,16 +580,8 @@ SDL_Texture* Renderer::PaintTexture(const engine::PaintSurface& surface, int wid
       // Nearest pixel, sampled at each drawn pixel's centre as the scaled
       // draw did.
       scaled_.resize(static_cast<size_t>(width) * height);
-      const auto* from = reinterpret_cast<const uint32_t*>(pixels.Bytes());
-      const int sw = pixels.width(), sh = pixels.height();
-      columns_.resize(static_cast<size_t>(width));
-      for (int x = 0; x < width; ++x)
-        columns_[x] = std::min(sw - 1, static_cast<int>((x + 0.5f) * sw / width));
-      for (int y = 0; y < height; ++y) {
-        const uint32_t* row = from + static_cast<size_t>(std::min(sh - 1, static_cast<int>((y + 0.5f) * sh / height))) * sw;
-        uint32_t* out = scaled_.data() + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x) out[x] = row[columns_[x]];
-      }
+      ScaleNearest(reinterpret_cast<const uint32_t*>(pixels.Bytes()), pixels.width(), pixels.height(), pixels.width(),
+                   scaled_.data(), width, height, width, false, false, columns_);
       SDL_UpdateTexture(e.texture, nullptr, scaled_.data(), width * 4);
     }
     e.version = pixels.version();
@@ -518,14 +590,18 @@ SDL_Texture* Renderer::PaintTexture(const engine::PaintSurface& surface, int wid
 }
 
 void Renderer::DropUnusedPaint() {
-  for (auto it = paint_.begin(); it != paint_.end();) {
-    if (it->second.lastFrame + 60 < frame_) {
-      SDL_DestroyTexture(it->second.texture);
-      it = paint_.erase(it);
-    } else {
-      ++it;
+  const auto drop = [this](auto& textures) {
+    for (auto it = textures.begin(); it != textures.end();) {
+      if (it->second.lastFrame + 60 < frame_) {
+        SDL_DestroyTexture(it->second.texture);
+        it = textures.erase(it);
+      } else {
+        ++it;
+      }
     }
-  }
+  };
+  drop(paint_);
+  drop(resized_);
 }
 
 SDL_Surface* Renderer::ReadGameArea(const Viewport& viewport, std::string* error) const {

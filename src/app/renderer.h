@@ -65,6 +65,10 @@ class Renderer {
   // Makes the next of them within this many milliseconds.
   void WarmParticleRasters(Uint64 milliseconds);
   void DrawSprite(const DrawItem& d, engine::Vec2 origin);
+  // `from` re-scaled by hand to `size` (negative: mirrored) in a texture of
+  // the picture's own, kept while it is drawn; null where the renderer's
+  // rasters cannot be read.
+  SDL_Texture* ScaledByHand(const std::string& sprite, SDL_Texture* from, engine::Vec2 size);
   void DrawParticle(const DrawItem& d, engine::Vec2 origin);
   void DrawTextured(SDL_Texture* texture, const DrawItem& d, engine::Vec2 origin);
   // `size` is the picture's drawn size (negative where mirrored); the
@@ -79,6 +83,7 @@ class Renderer {
   void DrawPaint(const engine::PaintSurface& surface, const DrawItem& d, engine::Vec2 origin);
   // The surface's pixels as a texture `width` x `height` (its own size when 0).
   SDL_Texture* PaintTexture(const engine::PaintSurface& surface, int width, int height);
+  // Lets go of paint and re-scaled textures not drawn for a second.
   void DropUnusedPaint();
 
   SDL_Renderer* renderer_;
@@ -96,6 +101,17 @@ class Renderer {
   // Keyed by the surface's handle slot and generation, so a new surface in a
   // reused slot never shows the old one's pixels.
   std::map<std::pair<uint32_t, uint32_t>, PaintEntry> paint_;
+  // Each picture drawn at a size it has no raster of, re-scaled by hand.
+  struct Resized {
+    SDL_Texture* texture = nullptr;
+    SDL_Texture* from = nullptr;  // compared, never read
+    size_t made = 0;              // rasters made before it was scaled
+    int width = 0, height = 0;
+    Uint32 format = 0;
+    bool flipX = false, flipY = false;
+    uint64_t lastFrame = 0;
+  };
+  std::map<std::string, Resized, std::less<>> resized_;
   // Rows of one see-through colour, copied down a large see-through rectangle.
   static constexpr int kStripRows = 64;
   SDL_Texture* strip_ = nullptr;

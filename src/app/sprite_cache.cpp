@@ -157,6 +157,9 @@ std::string SvgTiltedTo(const std::string& svg, int width, int height, float deg
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesFolder, size_t byteBudget)
     : renderer_(renderer), folder_(std::move(spritesFolder)), budget_(byteBudget) {
+  // The software renderer's streaming textures lock onto their own pixels.
+  SDL_RendererInfo info;
+  readable_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // Magenta, which no picture of the game uses, so a gap is plain to see.
   const Uint32 magenta[4] = {0xFFFF00FF, 0xFF800080, 0xFF800080, 0xFFFF00FF};
   if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Uint32*>(magenta), 2, 2, 32, 8,
@@ -425,7 +428,13 @@ SpriteCache::Raster SpriteCache::Rasterise(const std::string& file, const Source
       bytes_ += static_cast<size_t>(surface->w) * surface->h * 4;
       Evict();
       bytes_ -= static_cast<size_t>(surface->w) * surface->h * 4;
-      texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      texture = readable_ ? SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                              surface->w, surface->h)
+                          : SDL_CreateTextureFromSurface(renderer_, surface);
+      if (texture && readable_ && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+      }
       SDL_FreeSurface(surface);
     }
     if (!texture) why = std::string("it does not draw: ") + SDL_GetError();

@@ -112,6 +112,9 @@ class SpriteCache {
   // The picture's width / height; 1 when unknown.
   float Aspect(const std::string& file);
   bool IsPlaceholder(SDL_Texture* texture) const { return texture == placeholder_; }
+  // With the software renderer rasters are kept where SDL_LockTexture reads
+  // them: a picture can be re-scaled by hand.
+  bool readable() const { return readable_; }
 
   // The raster width used for a picture of this aspect drawn at `pixels`
   // by GetStepped: the first step at least as wide.
@@ -173,6 +176,7 @@ class SpriteCache {
   size_t particleRasterisations_ = 0;
   uint64_t clock_ = 0;
   SDL_Texture* placeholder_ = nullptr;
+  bool readable_ = false;
   std::map<std::string, Source> sources_;
   uint64_t frame_ = 0;
   std::map<Key, Entry> textures_;

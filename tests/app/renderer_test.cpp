@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/asset_paths.h"
 #include "app_test_support.h"
 #include "engine/log.h"
@@ -61,6 +64,27 @@ class AppRenderer : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
   static bool IsBar(Rgb c) { return c.r == 0x26 && c.g == 0x32 && c.b == 0x38; }
+
+  // How many pixels of `other` (an earlier frame) differ plainly from the
+  // screen's, at the best of the shifts by up to a pixel; `drawn`: how many
+  // of them are not the bars' colour.
+  int LeastDifferingWithinAPixel(const std::vector<uint8_t>& other, int* drawn) const {
+    int least = kW * kH;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        int differ = 0;
+        *drawn = 0;
+        for (int y = 1; y < kH - 1; ++y)
+          for (int x = 1; x < kW - 1; ++x) {
+            const uint8_t* a = other.data() + (y + dy) * surface->pitch + (x + dx) * 4;
+            const Rgb b = At(x, y);
+            *drawn += !IsBar({a[0], a[1], a[2]});
+            differ += std::abs(a[0] - b.r) > 60 || std::abs(a[1] - b.g) > 60 || std::abs(a[2] - b.b) > 60;
+          }
+        least = std::min(least, differ);
+      }
+    return least;
+  }
   static bool IsRed(Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; }
 
   SDL_Surface* surface = nullptr;
@@ -257,6 +281,34 @@ TEST_F(AppRenderer, AnOpaquePictureCoversAndAFadedOneBlends) {
   EXPECT_NEAR(faded.g, covered.g / 2, 3);
 }
 
+// A large picture drawn at a size it has no raster of (a pulse) is scaled
+// by hand from the raster it has: it lands where its own raster of that size
+// lands and shows the same pixels, edges aside, mirrored too, and makes no
+// raster while it moves.
+TEST_F(AppRenderer, APulsingPictureDrawsLikeItsOwnRasterOfTheSize) {
+  for (const bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "upright");
+    engine.LoadSceneNow("T");
+    renderer->sprites().Clear();
+    engine::GameObject* o = Rect({0, 0}, {12, 7}, {}, "ambulance_1_body.svg");
+    Draw();
+    const size_t before = renderer->sprites().rasterisations();
+    o->localScale = {mirrored ? -1.06f : 1.06f, 1.06f, 1};
+    Draw();
+    EXPECT_EQ(renderer->sprites().rasterisations(), before);
+    const std::vector<uint8_t> byHand(static_cast<const uint8_t*>(surface->pixels),
+                                      static_cast<const uint8_t*>(surface->pixels) + surface->pitch * kH);
+    for (uint64_t i = 0; i < app::SpriteCache::kRasterGapFrames + app::SpriteCache::kSettleFrames; ++i) Draw();
+    ASSERT_EQ(renderer->sprites().rasterisations(), before + 1);  // its own raster of the size, at last
+    // The mirrored copy of a raster lands up to a pixel off the upright
+    // one; the edges are the nearest pixel's, the raster's own smooth.
+    int drawn = 0;
+    const int least = LeastDifferingWithinAPixel(byHand, &drawn);
+    EXPECT_GT(drawn, 10000);
+    EXPECT_LT(least, drawn / 10);
+  }
+}
+
 // A steady tilt gets its own turned raster, copied unturned: it draws what
 // the turned copy of the upright raster drew, edges aside, for a picture
 // turned either way and mirrored.
@@ -276,22 +328,9 @@ TEST_F(AppRenderer, ASteadyTiltDrawsFromItsOwnTurnedRaster) {
       for (uint64_t i = 0; i < app::SpriteCache::kRasterGapFrames + app::SpriteCache::kSettleFrames; ++i) Draw();
       EXPECT_EQ(renderer->sprites().rasterisations(), before + 1);
       // The turned copy lands up to a pixel off where the upright picture
-      // would, so the best of the shifts by a pixel counts; its edges are
-      // the nearest pixel's, the turned raster's smooth.
-      int least = kW * kH, drawn = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          int differ = 0;
-          drawn = 0;
-          for (int y = 1; y < kH - 1; ++y)
-            for (int x = 1; x < kW - 1; ++x) {
-              const uint8_t* a = turnedCopy.data() + (y + dy) * surface->pitch + (x + dx) * 4;
-              const Rgb b = At(x, y);
-              drawn += !IsBar({a[0], a[1], a[2]});
-              differ += std::abs(a[0] - b.r) > 60 || std::abs(a[1] - b.g) > 60 || std::abs(a[2] - b.b) > 60;
-            }
-          least = std::min(least, differ);
-        }
+      // would; its edges are the nearest pixel's, the turned raster's smooth.
+      int drawn = 0;
+      const int least = LeastDifferingWithinAPixel(turnedCopy, &drawn);
       EXPECT_GT(drawn, 10000);
       EXPECT_LT(least, drawn / 5);
     }
