@@ -73,6 +73,9 @@ class Component : public Tracked {
   // True for components that take pointer events; a touch on an image that has
   // none goes to the nearest ancestor that does (a button's label, say).
   virtual bool WantsPointerEvents() const { return false; }
+  // True while a drag would carry this object (a tool that may be picked up
+  // now); the pointer input's tap-to-place assist picks only such objects.
+  virtual bool IsDraggable() const { return false; }
   // The base overlap hooks mark the component as not hearing them the first
   // time they are reached, so the trigger world calls on only the hooks a
   // class took over (a picture on a target hears no stays every step). An

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/ui_button.h"
+#include "engine/ui_canvas.h"
 #include "engine/ui_image.h"
 #include "engine/ui_screen.h"
 
@@ -76,27 +78,168 @@ void PointerInput::Release(int pointerId, float x, float y) {
 
 void PointerInput::Cancel() { queue_.push_back({Kind::Cancel, 0, {}}); }
 
-void PointerInput::OnInput(Engine&) {
+void PointerInput::OnInput(Engine& engine) {
   touchedThisFrame_ = false;
+  // A picked object that may no longer be carried (its step moved on, the
+  // assist went off) is let go before any finger reaches it.
+  if (assist_ == Assist::Picked && (!tapToPlace || !Draggable(Captured()))) Unpick();
   // Input queued by a hook waits for the next frame.
   for (size_t n = queue_.size(); n > 0 && !queue_.empty(); --n) {
     const Queued q = queue_.front();
     queue_.pop_front();
     switch (q.kind) {
-      case Kind::Press: DoPress(q.id, q.pos); break;
-      case Kind::Move: DoMove(q.id, q.pos); break;
-      case Kind::Release: DoRelease(q.id, q.pos, false); break;
+      case Kind::Press: HandlePress(q.id, q.pos); break;
+      case Kind::Move: HandleMove(q.id, q.pos); break;
+      case Kind::Release: HandleRelease(q.id, q.pos); break;
       case Kind::Cancel:
+        ForgetAssist();
+        ignored_.clear();
         if (held_) DoRelease(heldId_, lastPos_, true);
         break;
     }
   }
+  AdvancePlacing(engine.clock().deltaTime());
 }
 
 void PointerInput::OnLateFrame(Engine&) {
   // A holder hidden by this frame's updates or tweens loses the finger even
   // when no event arrives before it shows again.
   if (receiver_ && !receiver_->activeInHierarchy()) receiver_.Reset();
+  // No finger is down to lift for an object the assist held: the hold ends.
+  if (assist_ != Assist::None && !receiver_) {
+    ForgetAssist();
+    held_ = dragging_ = false;
+  }
+}
+
+// --- The tap-to-place assist -----------------------------------------------------------------
+
+bool PointerInput::Draggable(const GameObject* o) {
+  if (!o) return false;
+  for (const auto& c : o->Components())
+    if (c->IsActiveAndEnabled() && c->IsDraggable()) return true;
+  return false;
+}
+
+GameObject* PointerInput::Picked() const { return assist_ == Assist::Picked ? Captured() : nullptr; }
+
+void PointerInput::HandlePress(int id, Vec2 pos) {
+  if (assist_ == Assist::None) {
+    DoPress(id, pos);
+    return;
+  }
+  touchedThisFrame_ = true;
+  if (assist_ == Assist::Placing || tap_) {
+    ignored_.insert(id);
+    return;
+  }
+  GameObject* hit = ReceiverOf(Raycast(pos));
+  if (hit && hit == Captured()) {
+    // The finger takes the picked object back: a drag carries it on, a
+    // release lets it go.
+    assist_ = Assist::None;
+    regrabbed_ = true;
+    heldId_ = id;
+    pressPos_ = lastPos_ = deliveredPos_ = pos;
+    return;
+  }
+  if (hit && hit->GetComponent<Button>()) {
+    Unpick();
+    DoPress(id, pos);
+    return;
+  }
+  tap_ = Tap{id, pos};
+}
+
+void PointerInput::HandleMove(int id, Vec2 pos) {
+  if (ignored_.count(id)) return;
+  if (assist_ == Assist::Placing) return;
+  if (assist_ == Assist::Picked) {
+    if (!tap_ || id != tap_->id || !Finite(pos)) return;
+    if ((pos - tap_->press).Length() <= dragThreshold) return;
+    // Not a tap but a drag of its own: the picked object goes back, and this
+    // finger plays on as if it had just touched down.
+    const Vec2 press = tap_->press;
+    tap_.reset();
+    Unpick();
+    DoPress(id, press);
+  }
+  DoMove(id, pos);
+}
+
+void PointerInput::HandleRelease(int id, Vec2 pos) {
+  if (ignored_.erase(id)) return;
+  if (assist_ == Assist::Placing) return;
+  if (assist_ == Assist::Picked) {
+    if (!tap_ || id != tap_->id) return;
+    const Vec2 at = Finite(pos) ? pos : tap_->press;
+    tap_.reset();
+    StartPlacing(at);
+    return;
+  }
+  DoRelease(id, pos, false);
+}
+
+void PointerInput::Pick() {
+  GameObject* held = Captured();
+  if (!held) return;
+  assist_ = Assist::Picked;
+  const Screen& screen = engine_.System<Screen>();
+  grip_ = screen.PixelToWorld(lastPos_) - held->Position().xy();
+  pickedOnScreen_ = screen.size();
+  // Other fingers down now are not the tap that places it.
+  for (const auto& [other, unused] : others_) ignored_.insert(other);
+  others_.clear();
+  Log::Event({{"kind", "assist"}, {"action", "pick"}, {"object", held->name}});
+}
+
+void PointerInput::Unpick() {
+  if (assist_ != Assist::Picked) return;
+  ForgetAssist();
+  if (held_) DoRelease(heldId_, lastPos_, /*canceled=*/true);
+}
+
+void PointerInput::ForgetAssist() {
+  assist_ = Assist::None;
+  tap_.reset();
+  regrabbed_ = false;
+}
+
+void PointerInput::StartPlacing(Vec2 to) {
+  GameObject* held = Captured();
+  if (!held) return;
+  const Screen& screen = engine_.System<Screen>();
+  if (screen.size() != pickedOnScreen_) {
+    // The screen changed shape: the drag starts where the grip is now.
+    const Vec2 grip = screen.WorldToPixel(held->Position().xy() + grip_);
+    if (Finite(grip)) pressPos_ = lastPos_ = deliveredPos_ = grip;
+  }
+  assist_ = Assist::Placing;
+  placeTo_ = screen.PixelToWorld(to);
+  restLeft_ = kPlaceRestSeconds;
+  Log::Event({{"kind", "assist"}, {"action", "place"}, {"object", held->name}});
+}
+
+void PointerInput::AdvancePlacing(float dt) {
+  if (assist_ != Assist::Placing || !(dt > 0.f)) return;
+  GameObject* held = Captured();
+  if (!held) return;  // the late frame ends the hold
+  const Vec2 to = engine_.System<Screen>().WorldToPixel(placeTo_);
+  const Vec2 way = to - lastPos_;
+  const float left = way.Length();
+  if (left > 0.f) {
+    const Canvas* canvas = Canvas::Of(held);
+    const float pixelsPerUnit = canvas && canvas->scaleFactor() > 0.f
+                                    ? canvas->scaleFactor()
+                                    : engine_.System<Screen>().size().y / Canvas::kReferenceResolution.y;
+    const float step = placeSpeed * pixelsPerUnit * dt;
+    DoMove(heldId_, left <= step ? to : lastPos_ + way * (step / left));
+    return;
+  }
+  restLeft_ -= dt;
+  if (restLeft_ > 0.f) return;
+  assist_ = Assist::None;
+  DoRelease(heldId_, to, false, /*mayPick=*/false);
 }
 
 GameObject* PointerInput::Raycast(Vec2 pixel) const {
@@ -169,7 +312,7 @@ void PointerInput::DoMove(int id, Vec2 pos) {
   Deliver(&Component::OnDrag, e);
 }
 
-void PointerInput::DoRelease(int id, Vec2 pos, bool canceled) {
+void PointerInput::DoRelease(int id, Vec2 pos, bool canceled, bool mayPick) {
   if (canceled) others_.clear();
   if (others_.erase(id) || !held_ || id != heldId_) return;
   if (!Finite(pos)) pos = lastPos_;
@@ -177,6 +320,11 @@ void PointerInput::DoRelease(int id, Vec2 pos, bool canceled) {
   // before it lets go.
   if (!canceled && pos != lastPos_) DoMove(id, pos);
   if (!canceled && HandOver()) return;
+  const bool regrabbed = std::exchange(regrabbed_, false);
+  if (!canceled && mayPick && !regrabbed && tapToPlace && !dragging_ && Draggable(Captured())) {
+    Pick();
+    return;
+  }
   const bool wasDragging = dragging_;
   GameObject* pressed = Captured();
   Ref<Button> button = pressed ? pressed->GetComponent<Button>() : nullptr;

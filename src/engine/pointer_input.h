@@ -20,8 +20,22 @@
 // down on the object the first one holds takes the hold over when the first
 // lifts, so the object hears no lift while any finger still holds it (two
 // fingers on one pedal).
+//
+// The tap-to-place assist (tapToPlace), for children who cannot drag yet: a
+// tap on an object that a drag would carry (IsDraggable) leaves it picked, as
+// if the finger still rested on it: it heard its touch and hears no lift. The
+// next tap elsewhere plays the drag from there to the tapped point, one
+// pointer move a frame at a child's pace on game time, rests there a moment
+// and lets go, so the tool hears the same touch, drags and lift a finger's
+// drag gives it. Fingers that touch while the drag plays are ignored. A tap on
+// the picked object itself lets it go where it is (a press there and a drag
+// carry it on as a finger's drag), a tap on a button lets it go and presses
+// the button, and a drag that starts elsewhere lets it go and plays on as
+// that finger's own drag.
 #include <deque>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "engine/engine.h"
 #include "engine/handle.h"
@@ -52,7 +66,24 @@ class PointerInput : public FrameSystem {
   // The object whose components get the events of a press on `hit`, or null.
   static GameObject* ReceiverOf(GameObject* hit);
 
-  bool IsHeld() const { return held_; }
+  // The assist; see above. Off unless the game switches it on.
+  bool tapToPlace = false;
+  // The pace of the assist's drag in canvas units (the 1920 x 1080 layout) a
+  // second: a child's steady drag, slower than the scripts' quick ones.
+  float placeSpeed = 800.f;
+  // Game seconds the carried object rests on the tapped point before it is
+  // let go, so that physics steps see it there as under a finger.
+  static constexpr float kPlaceRestSeconds = 0.1f;
+  // The object the assist holds picked, waiting for the tap that places it.
+  GameObject* Picked() const;
+  // The assist's drag is under way.
+  bool IsPlacing() const { return assist_ == Assist::Placing; }
+  // Where the holding finger, or the assist's drag, is now.
+  Vec2 HeldAt() const { return lastPos_; }
+
+  // A finger holds an object, or the assist's drag carries one; an object
+  // waiting picked is not held.
+  bool IsHeld() const { return held_ && assist_ != Assist::Picked; }
   // Whether any finger touched down in this frame's input phase, even one that
   // lifted again in the same frame (a quick tap) or one past the first.
   bool TouchedThisFrame() const { return touchedThisFrame_; }
@@ -72,10 +103,24 @@ class PointerInput : public FrameSystem {
   };
   using Hook = void (Component::*)(const PointerEvent&);
 
+  enum class Assist { None, Picked, Placing };
+
   bool Accept(const char* what, int pointerId, float x, float y);
+  // A finger's press, move and release as the assist lets it through.
+  void HandlePress(int id, Vec2 pos);
+  void HandleMove(int id, Vec2 pos);
+  void HandleRelease(int id, Vec2 pos);
   void DoPress(int id, Vec2 pos);
   void DoMove(int id, Vec2 pos);
-  void DoRelease(int id, Vec2 pos, bool canceled);
+  void DoRelease(int id, Vec2 pos, bool canceled, bool mayPick = true);
+  // Whether a component of `o` says a drag would carry it now.
+  static bool Draggable(const GameObject* o);
+  void Pick();
+  // The picked object hears its lift where it rests; no button is pressed.
+  void Unpick();
+  void StartPlacing(Vec2 to);
+  void AdvancePlacing(float dt);
+  void ForgetAssist();
   // The held finger lifts: another finger on the same object takes it over.
   bool HandOver();
   void Deliver(Hook hook, const PointerEvent& event);
@@ -97,6 +142,24 @@ class PointerInput : public FrameSystem {
     Vec2 pressPos, lastPos;
   };
   std::map<int, Other> others_;
+
+  Assist assist_ = Assist::None;
+  // Pressed on the picked object: a release without a drag lets it go.
+  bool regrabbed_ = false;
+  // The finger down while an object is picked, and where it pressed.
+  struct Tap {
+    int id;
+    Vec2 press;
+  };
+  std::optional<Tap> tap_;
+  // Fingers the assist ignores until they lift.
+  std::set<int> ignored_;
+  // Where the picked object was gripped, from its centre, in world units, and
+  // the screen it was picked on: on another shape the grip is found again.
+  Vec2 grip_;
+  Vec2 pickedOnScreen_;
+  Vec2 placeTo_;  // world units
+  float restLeft_ = 0.f;
 };
 
 // The pixel position of an object's centre on the engine's screen; NaN for

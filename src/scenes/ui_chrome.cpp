@@ -9,6 +9,7 @@
 #include "game/core/parental_gate.h"
 #include "game/core/pause_btn.h"
 #include "game/core/ui_manager.h"
+#include "game/interaction/tap_to_place.h"
 #include "scenes/canvas.h"
 #include "scenes/rewarded_lock.h"
 #include "scenes/ui_layout.h"
@@ -52,7 +53,7 @@ engine::ParticleEffect* DialogEffect(GameObject* dialog, engine::ParticleKind ki
 
 GameObject* Toggle(GameObject* parent, const std::string& name, const std::string& onSprite,
                    const std::string& offSprite, Vec2 at, std::function<void()> onClick) {
-  constexpr float side = 210.f;
+  constexpr float side = 200.f;
   GameObject* t = parent->CreateChild(name);
   t->SetAnchoredPosition(at);
   t->size = {side, side};
@@ -117,6 +118,16 @@ game::UiManager* BuildUiChrome(engine::Scene& scene, ChromeOptions options) {
   ui->escapeOpensPause = options.pauseButton;
 
   root->CreateChild("Celebrations");
+
+  // The glow on a tool the tap-to-place assist holds picked: over the scene,
+  // under every panel and dialog.
+  GameObject* assist = root->CreateChild("TapToPlace");
+  GameObject* glow = assist->CreateChild("PickedGlow");
+  glow->size = {260, 260};
+  Picture(glow, "Ring", "tool_selected_ring.svg", {0, 0}, {260, 260});
+  glow->AddComponent<engine::HintAnimation>(engine::HintKind::Pulse);
+  glow->SetActive(false);
+  assist->AddComponent<game::TapToPlaceAssist>()->glow = glow;
 
   // --- Corner buttons: top corners only, the bottom ones are for resting wrists.
   const float inset = kCornerButtonSide / 2 + 40.f;
@@ -194,12 +205,18 @@ game::UiManager* BuildUiChrome(engine::Scene& scene, ChromeOptions options) {
                               [u] { u->OnClickCrossOfNewRoad(); });
 
   GameObject* settings = Dialog(layer, "SettingsDialogue", "settings_panel.svg");
-  ui->soundBtn = Toggle(settings, "SoundBtn", "toggle_sound_on.svg", "toggle_sound_off.svg", {-300, 90},
+  ui->soundBtn = Toggle(settings, "SoundBtn", "toggle_sound_on.svg", "toggle_sound_off.svg", {-360, 90},
                         [u] { u->OnClickSoundOnOff(); });
-  ui->musicBtn = Toggle(settings, "MusicBtn", "toggle_music_on.svg", "toggle_music_off.svg", {0, 90},
+  ui->musicBtn = Toggle(settings, "MusicBtn", "toggle_music_on.svg", "toggle_music_off.svg", {-120, 90},
                         [u] { u->OnClickMusicOnOff(); });
-  ui->vibBtn = Toggle(settings, "VibBtn", "toggle_vibration_on.svg", "toggle_vibration_off.svg", {300, 90},
+  ui->vibBtn = Toggle(settings, "VibBtn", "toggle_vibration_on.svg", "toggle_vibration_off.svg", {120, 90},
                       [u] { u->OnClickVibOnOff(); });
+  // The tap-to-place assist: a finger tapping, with the grown-up check's
+  // padlock on its rim, since only a grown-up past the check switches it.
+  GameObject* assistBtn = Toggle(settings, "TapAssistBtn", "toggle_tap_assist_on.svg", "toggle_tap_assist_off.svg",
+                                 {360, 90}, [u] { u->OnClickTapAssistOnOff(); });
+  Picture(assistBtn, "Lock", "lock_badge.svg", {72, 72}, {84, 84});
+  ui->tapAssistBtn = assistBtn;
   PictureButton(settings, "PrivacyBtn", "btn_privacy.svg", {-300, -200}, 160, [u] { u->OnClickPP(); });
   PictureButton(settings, "MoreGamesBtn", "btn_more_games.svg", {0, -200}, 160, [u] { u->OnClickMoreGames(); });
   PictureButton(settings, "RateBtn", "btn_rate.svg", {300, -200}, 160, [u] { u->OnClickRateGame(); });

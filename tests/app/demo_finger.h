@@ -16,13 +16,17 @@ namespace demo_finger {
 
 // The demo's lines up to `upTo` (all of them for null), without its
 // pictures, its checks and its game-state lines (the case sets the level).
-inline std::string DemoPrefix(const char* demo, const char* upTo) {
+// `upTo` itself is played unless `before` is set.
+inline std::string DemoPrefix(const char* demo, const char* upTo, bool before = false) {
   std::ifstream in(std::string(AC_SOURCE_DIR "/scripts/demo/") + demo + ".txt");
   EXPECT_TRUE(in) << demo;
   std::string out, line;
   bool reached = upTo && std::string(upTo).empty();
   while (!reached && std::getline(in, line)) {
-    if (upTo && line == upTo) reached = true;
+    if (upTo && line == upTo) {
+      reached = true;
+      if (before) break;
+    }
     if (line.rfind("shot ", 0) == 0 || line.rfind("expect", 0) == 0 || line.rfind("set ", 0) == 0) continue;
     out += line + "\n";
   }

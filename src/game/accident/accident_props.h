@@ -38,6 +38,7 @@ class AccidentPropDrag : public engine::Component {
   engine::Ref<engine::GameObject> rectTransform;
 
   bool WantsPointerEvents() const override { return true; }
+  bool IsDraggable() const override { return Draggable(); }
   void OnCreated() override;
   void OnDrag(const engine::PointerEvent& e) override;
   void OnOverlapStay(engine::TriggerArea& other) override { OverlapCounts(other, false); }

@@ -268,6 +268,7 @@ void UiManager::DescribeFields(engine::Fields& f) {
   f.Add("soundBtn", soundBtn);
   f.Add("musicBtn", musicBtn);
   f.Add("vibBtn", vibBtn);
+  f.Add("tapAssistBtn", tapAssistBtn, /*optional=*/true);
   f.Add("parentalGate", parentalGate);
   f.Add("escapeOpensPause", escapeOpensPause);
   f.Add("backButton", backButton, /*optional=*/true);

@@ -42,6 +42,9 @@ class UiManager : public engine::Component {
   engine::Ref<engine::GameObject> soundBtn;
   engine::Ref<engine::GameObject> musicBtn;
   engine::Ref<engine::GameObject> vibBtn;
+  // The tap-to-place assist's switch, for grown-ups (optional: scenes built
+  // before it have none).
+  engine::Ref<engine::GameObject> tapAssistBtn;
   // Asks a grown-up before an outside link opens, when the config wants it.
   engine::Ref<ParentalGate> parentalGate;
   // Esc opens the pause panel only in scenes that show a pause button.
@@ -95,6 +98,9 @@ class UiManager : public engine::Component {
   void OnClickSoundOnOff();
   void OnClickMusicOnOff();
   void OnClickVibOnOff();
+  // Flips the tap-to-place assist once a grown-up has passed the check; a
+  // closed or failed check leaves it as it was.
+  void OnClickTapAssistOnOff();
   void OnClickPP();
   void OnClickMoreGames();
   void OnClickRateGame();
@@ -112,6 +118,8 @@ class UiManager : public engine::Component {
   void ResumeFromPause();
   // Plays the click sound, then runs `step` at once or behind the parental gate.
   void OpenLink(std::function<void()> step);
+  // Runs `step` behind the parental gate, or at once where the config wants none.
+  void AskGrownUp(std::function<void()> step);
 
   double celebrationEndsAt_ = -1.0;  // scaled seconds
 };

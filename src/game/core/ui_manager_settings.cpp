@@ -8,6 +8,7 @@
 #include "game/core/services.h"
 #include "game/core/sfx_vfx_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/interaction/tap_to_place.h"
 
 namespace game {
 namespace {
@@ -68,6 +69,7 @@ void UiManager::LoadSoundMusicStates() {
     default:
       break;
   }
+  if (tapAssistBtn) ShowToggle(tapAssistBtn.Get(), TapToPlaceOn());
   switch (ReadStoredKey("vibrations")) {
     case kOn:
       ShowToggle(vibBtn.Get(), true);
@@ -130,16 +132,28 @@ void UiManager::OnClickVibOnOff() {
   }
 }
 
+void UiManager::OnClickTapAssistOnOff() {
+  const engine::Ref<UiManager> self(this);
+  AskGrownUp([self] {
+    SetTapToPlace(!TapToPlaceOn());
+    if (UiManager* u = self.Get()) ShowToggle(u->tapAssistBtn.Get(), TapToPlaceOn());
+  });
+}
+
 void UiManager::OpenLink(std::function<void()> step) {
   PlayClickSound();
+  AskGrownUp(std::move(step));
+}
+
+void UiManager::AskGrownUp(std::function<void()> step) {
   if (!Config().parentalGate) {
     step();
     return;
   }
   ParentalGate* gate = parentalGate.Get();
   if (!gate) {
-    // Without its gate a link must not open for a child.
-    engine::Log::Line("No parental gate in this scene; the link stays closed");
+    // Without its gate nothing for grown-ups opens for a child.
+    engine::Log::Line("No parental gate in this scene; what it guards stays closed");
     return;
   }
   gate->Ask(std::move(step));

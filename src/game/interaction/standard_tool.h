@@ -67,6 +67,7 @@ class StandardTool : public engine::Component {
   engine::GameObject* holder() const;
 
   bool WantsPointerEvents() const override { return true; }
+  bool IsDraggable() const override { return is_dragable; }
   void OnCreated() override;
   void OnTouch(const engine::PointerEvent& e) override;
   void OnDrag(const engine::PointerEvent& e) override;

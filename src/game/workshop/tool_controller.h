@@ -45,6 +45,7 @@ class ToolController : public engine::Component {
   void OnLockOnPosition();
 
   bool WantsPointerEvents() const override { return true; }
+  bool IsDraggable() const override { return isDragable && !isOnLockPosition && PressAllowed(); }
   void OnSceneStart() override;
   void OnUpdate(float dt) override;
   void OnTouch(const engine::PointerEvent& e) override;

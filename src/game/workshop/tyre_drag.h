@@ -26,6 +26,8 @@ class TyreDrag : public StandardTool {
 
   TyreDrag();
 
+  // The old tyre answers a tap; only the new one is carried.
+  bool IsDraggable() const override { return is_dragable && hasRemovedTyre; }
   void OnTouch(const engine::PointerEvent& e) override;
   void OnDrag(const engine::PointerEvent& e) override;
   void OnLift(const engine::PointerEvent& e) override;

@@ -7,6 +7,7 @@
 
 #include "game/ads/stand_in_ad_panel.h"
 #include "game/core/bg_sound_controller.h"
+#include "game/interaction/tap_to_place.h"
 #include "platform/ad_stand_in.h"
 #include "ui_fixture.h"
 
@@ -157,6 +158,80 @@ TEST_F(SettingsFixture, SoundOffStaysOffInTheNextScene) {
   audio().SetMasterVolume(1.f);  // the pause panel's continue, say
   ui->LoadSoundMusicStates();    // what the next scene's start does
   EXPECT_FLOAT_EQ(masterVolume(), 0.f);
+}
+
+// The tap-to-place assist is off on a fresh install, and only a grown-up
+// who answers the check switches it; whatever else happens to the check
+// leaves it as it was.
+struct AssistCase {
+  const char* name;
+  void (*answer)(game::ParentalGate&);
+  bool flips;
+};
+
+void PrintTo(const AssistCase& c, std::ostream* os) { *os << c.name; }
+
+class TapAssistSwitch : public SettingsFixture, public ::testing::WithParamInterface<std::tuple<AssistCase, bool>> {
+ public:
+  using UiFixture::gate;
+};
+
+TEST_P(TapAssistSwitch, ChangesOnlyBehindTheGrownUpCheck) {
+  const auto& [c, wasOn] = GetParam();
+  if (wasOn) game::SetTapToPlace(true);
+  const int stored = services.prefs.GetInt(game::kTapToPlaceKey, -1);
+  Start();
+  EXPECT_EQ(LookOf(ui->tapAssistBtn), wasOn ? Look::On : Look::Off);
+  ui->OnClickTapAssistOnOff();
+  ASSERT_TRUE(gate->isAsking()) << "the switch asks a grown-up first";
+  EXPECT_EQ(game::TapToPlaceOn(), wasOn) << "and changes nothing before the answer";
+  c.answer(*gate);
+  const bool now = c.flips ? !wasOn : wasOn;
+  EXPECT_EQ(game::TapToPlaceOn(), now);
+  EXPECT_EQ(services.prefs.GetInt(game::kTapToPlaceKey, -1), c.flips ? (now ? 1 : 0) : stored);
+  EXPECT_EQ(LookOf(ui->tapAssistBtn), now ? Look::On : Look::Off);
+  EXPECT_FALSE(gate->isAsking());
+  // The next scene starts the way the switch was left.
+  ui->LoadSoundMusicStates();
+  EXPECT_EQ(LookOf(ui->tapAssistBtn), now ? Look::On : Look::Off);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TapAssistSwitch,
+    ::testing::Combine(::testing::Values(AssistCase{"TheAskedCode",
+                                                    [](game::ParentalGate& g) {
+                                                      const std::vector<int> code = g.code();
+                                                      for (int digit : code) g.Press(digit);
+                                                    },
+                                                    true},
+                                         AssistCase{"AWrongKey",
+                                                    [](game::ParentalGate& g) {
+                                                      int wrong = 1;
+                                                      while (g.code()[0] == wrong) ++wrong;
+                                                      g.Press(wrong);
+                                                    },
+                                                    false},
+                                         AssistCase{"ThreeOfFourThenClosed",
+                                                    [](game::ParentalGate& g) {
+                                                      const std::vector<int> code = g.code();
+                                                      for (int i = 0; i < 3; ++i) g.Press(code[i]);
+                                                      g.Cancel();
+                                                    },
+                                                    false}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "WhileOn" : "WhileOff");
+    });
+
+TEST_F(SettingsFixture, TheTapAssistSwitchStaysShutWhileTheCheckRestsAfterAMiss) {
+  Start();
+  ui->OnClickTapAssistOnOff();
+  int wrong = 1;
+  while (gate->code()[0] == wrong) ++wrong;
+  gate->Press(wrong);
+  ui->OnClickTapAssistOnOff();
+  EXPECT_FALSE(gate->isAsking());
+  EXPECT_FALSE(game::TapToPlaceOn());
 }
 
 // Every path that gives the sound back after a silence honours the setting:

@@ -1,7 +1,7 @@
 #pragma once
 // A scene with just enough user interface for UiManager: two loading screens
 // with the bar, a dialog layer with two dialogs and the height markers, the
-// pause panel, the three toggles, the parental gate and a sound manager whose
+// pause panel, the four toggles, the parental gate and a sound manager whose
 // clips are made in memory. Services are the in-memory stand-ins.
 #include <string>
 #include <vector>
@@ -67,6 +67,7 @@ class UiFixture : public testing_support::EngineFixture {
     ui->soundBtn = Toggle("SoundBtn");
     ui->musicBtn = Toggle("MusicBtn");
     ui->vibBtn = Toggle("VibBtn");
+    ui->tapAssistBtn = Toggle("TapAssistBtn");
 
     engine::GameObject* gatePanel = Panel("Gate");
     gate = gatePanel->AddComponent<game::ParentalGate>();

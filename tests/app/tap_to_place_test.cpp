@@ -1,0 +1,262 @@
+// The tap-to-place assist in every scene where a tool is dragged: each scene
+// is played by its demo's own lines up to a drag, then the tool is tapped and
+// its target tapped. With the assist on, that completes the step with the
+// very events, at the very moments, of a finger dragging the same path; with
+// it off, the two taps do nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/default_scenes.h"
+#include "app/script_runner.h"
+#include "engine/log.h"
+#include "support/temp_dir.h"
+#include "engine/pointer_input.h"
+#include "game/interaction/tap_to_place.h"
+#include "demo_finger.h"
+
+namespace {
+
+using engine::Vec2;
+using nlohmann::json;
+
+struct StepCase {
+  const char* name;
+  const char* scene;
+  const char* demo;  // scripts/demo/<demo>.txt, played up to `before`
+  int level;
+  const char* before;
+  const char* tool;    // script references
+  const char* target;
+  // The event that says the tool reached its target; "" where the tool works
+  // over spots and one stroke does only part of the step.
+  const char* arrival;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+enum class Hand { Assisted, Finger, AssistOff };
+
+// What one way of playing the step did: the events logged from the press on
+// the tool on, and the finger's path while the assist carried the tool.
+struct Played {
+  std::vector<json> events;
+  std::vector<Vec2> path;  // where the assist's drag was after each frame, from the target tap's lift
+  double pickedAt = -1;
+};
+
+constexpr double kWaitBeforeTarget = 0.25;
+constexpr double kWatchAfter = 4.0;
+
+// Shown, and a drag would carry it now.
+bool Carriable(const engine::GameObject* o) {
+  if (!o->activeInHierarchy()) return false;
+  for (const auto& c : o->Components())
+    if (c->IsActiveAndEnabled() && c->IsDraggable()) return true;
+  return false;
+}
+
+class StepFinger : public demo_finger::DemoFinger {
+ public:
+  StepFinger(const StepCase& c, bool assist) : DemoFinger(c.scene, c.level) {
+    game::SetTapToPlace(assist);
+    ready = Play(demo_finger::DemoPrefix(c.demo, c.before, /*before=*/true));
+    EXPECT_TRUE(ready) << ::testing::PrintToString(reports);
+    tool = Resolve(c.tool);
+    target = Resolve(c.target);
+    ready = ready && tool && target && Until([this] { return Carriable(tool); }, 10);
+    EXPECT_TRUE(ready) << c.tool << " is not offered (" << (tool ? tool->name : "none") << ", "
+                       << (target ? target->name : "none") << ")";
+  }
+  engine::GameObject* Resolve(const char* ref) {
+    std::string why;
+    engine::GameObject* o = app::ResolveScriptRef(engine, ref, &why);
+    EXPECT_NE(o, nullptr) << ref << ": " << why;
+    return o;
+  }
+
+  bool ready = false;
+  engine::GameObject* tool = nullptr;
+  engine::GameObject* target = nullptr;
+};
+
+// Two taps, as a child who cannot drag gives them.
+Played TapAndTap(StepFinger& f) {
+  Played p;
+  f.log.Clear();
+  f.Tap(f.tool);
+  f.For(kWaitBeforeTarget);
+  f.PressOn(f.target);
+  f.input().Release(0, f.finger.x, f.finger.y);
+  int guard = 0;
+  do {
+    f.Frame();
+    p.path.push_back(f.input().HeldAt());
+  } while (f.input().IsHeld() && ++guard < 1200);
+  f.For(kWatchAfter);
+  p.events = f.log.events;
+  for (const json& e : p.events)
+    if (e.value("kind", "") == "assist" && e.value("action", "") == "pick") p.pickedAt = e["t"].get<double>();
+  return p;
+}
+
+// A finger that presses the tool at the moment the first tap did, rests
+// while the assist would wait, and then moves frame by frame along the
+// assist's path and lifts where it let go.
+Played FingerAlong(StepFinger& f, const std::vector<Vec2>& path) {
+  Played p;
+  f.log.Clear();
+  f.PressOn(f.tool);
+  f.Frame();  // the tap's lift
+  f.For(kWaitBeforeTarget);
+  f.Frame();  // the second tap's press
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (i + 1 == path.size())
+      f.input().Release(0, path[i].x, path[i].y);
+    else
+      f.input().Move(0, path[i].x, path[i].y);
+    f.Frame();
+  }
+  f.For(kWatchAfter);
+  p.events = f.log.events;
+  return p;
+}
+
+// The assisted run's events less the assist's own: its pick and place lines,
+// and the soft pick-up sound it plays on a pick when the tool's touch made none.
+std::vector<json> WithoutTheAssist(const Played& p) {
+  std::vector<json> out;
+  for (const json& e : p.events) {
+    const std::string kind = e.value("kind", "");
+    if (kind == "assist") continue;
+    if (kind == "sound" && e.value("clip", "").rfind("pickup_sound", 0) == 0 && e["t"].get<double>() == p.pickedAt)
+      continue;
+    out.push_back(e);
+  }
+  return out;
+}
+
+bool Arrived(const std::vector<json>& events, const std::string& kind) {
+  for (const json& e : events)
+    if (e.value("kind", "") == kind) return true;
+  return false;
+}
+
+const StepCase kSteps[] = {
+    {"BoyInjection", "BoyHospital", "boy_hospital", 2, "shot 01_injection_offered.png", "@BoyHospital.injection",
+     "@BoyHospital.injectionPoint", "tool-match"},
+    {"BoyThermometer", "BoyHospital", "boy_hospital", 2,
+     "drag @BoyHospital.thermometer to @BoyHospital.thermometerPoint over 0.5", "@BoyHospital.thermometer",
+     "@BoyHospital.thermometerPoint", "tool-match"},
+    {"GirlOxygenMask", "GirlHospital", "girl_hospital", 0,
+     "drag @GirlHospital.oxygenMask to @GirlHospital.oxygenPoint over 0.5", "@GirlHospital.oxygenMask",
+     "@GirlHospital.oxygenPoint", "tool-match"},
+    {"GirlHeartMonitor", "GirlHospital", "girl_hospital", 0,
+     "drag @GirlHospital.heartbeatMachine to @GirlHospital.heartBeatMachinePoint over 0.5",
+     "@GirlHospital.heartbeatMachine", "@GirlHospital.heartBeatMachinePoint", "tool-match"},
+    {"GirlTweezer", "GirlHospital", "girl_hospital", 0, "drag @GirlHospital.tweezer to @GirlHospital.mirrors[1] over 0.5",
+     "@GirlHospital.tweezer", "@GirlHospital.mirrors[1]", "tool-match"},
+    {"KidCream", "KidHospital", "kid_hospital", 1, "drag @KidHospital.Cream to @KidHospital.faceWound over 0.5",
+     "@KidHospital.Cream", "@KidHospital.faceWound", "tool-match"},
+    // Let go on the board instead of the crack, the bone flies back.
+    {"KidBoneMissesTheCrack", "KidHospital", "kid_hospital", 1, "drag @KidHospital.bones[0] to BoardSticker over 0.5",
+     "@KidHospital.bones[0]", "BoardSticker", ""},
+    {"KidBoneIntoTheCrack", "KidHospital", "kid_hospital", 1,
+     "drag @KidHospital.bones[0] to fullBoneCracked over 0.6", "@KidHospital.bones[0]", "fullBoneCracked",
+     "tool-match"},
+    {"WorkshopStickers", "Assembling", "assembling", 0, "press StickerTool", "StickerTool",
+     "Canvas/ParentOfRamp/Ramp/Ambulance_1/SprayPath_5", ""},
+    {"WorkshopSiren", "Assembling", "assembling", 0,
+     "drag Canvas/DragableSiren/Siren to Canvas/ParentOfRamp/Ramp/Ambulance_1/Motion/siren over 0.7",
+     "Canvas/DragableSiren/Siren", "Canvas/ParentOfRamp/Ramp/Ambulance_1/Motion/siren", "tool-match"},
+    {"WorkshopWrench", "Assembling", "assembling", 0, "drag Wrench to Canvas/ParentOfRamp/Ramp/Ambulance_1/tyre1 over 0.6",
+     "Wrench", "Canvas/ParentOfRamp/Ramp/Ambulance_1/tyre1", "tool-match"},
+    {"WorkshopNewTyre", "Assembling", "assembling", 0,
+     "drag Canvas/ParentOfRamp/Ramp/Ambulance_1/tyre1/Tyre1 to Canvas/ParentOfRamp/Ramp/Ambulance_1/tyre1 over 0.6",
+     "Canvas/ParentOfRamp/Ramp/Ambulance_1/tyre1/Tyre1", "Canvas/ParentOfRamp/Ramp/Ambulance_1/tyre1", "tool-match"},
+    {"FuelNozzle", "Fueling", "fueling", 2, "press Nozzle", "Nozzle", "fuelHole", "tool-match"},
+    {"CarWashBlower", "CarWash", "car_wash", 1, "press Blower", "Blower",
+     "Canvas/Ambulances/Ambulance_1/Motion/Branches/Branches_1", ""},
+    {"GirlAccidentCar", "GirlAccident", "girl_accident", 0, "drag @GirlAccident.car to CarAccidentPos2 over 0.6",
+     "@GirlAccident.car", "CarAccidentPos2", "prop-drop"},
+    {"GirlAccidentPatient", "GirlAccident", "girl_accident", 0,
+     "drag @GirlAccident.dragablePatient to DragablePatientPos over 0.6", "@GirlAccident.dragablePatient",
+     "DragablePatientPos", "prop-drop"},
+    {"GirlAccidentBarrier", "GirlAccident", "girl_accident", 0, "drag Barrier_1 to Barriers over 0.5", "Barrier_1",
+     "Barriers", "prop-drop"},
+    {"GirlAccidentStretcher", "GirlAccident", "girl_accident", 0,
+     "drag @GirlAccident.dragablePatient to @GirlAccident.strecher over 0.6", "@GirlAccident.dragablePatient",
+     "@GirlAccident.strecher", "prop-drop"},
+    {"CarAccidentSecondCar", "CarAccident", "car_accident", 2, "drag @CarAccident.car2 to Car2UpPos over 0.6",
+     "@CarAccident.car2", "Car2UpPos", "prop-drop"},
+};
+
+class TapToPlaceStep : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(TapToPlaceStep, TwoTapsPlayTheFingersDragWithTheAssistOnAndDoNothingWithItOff) {
+  const StepCase& c = GetParam();
+  Played assisted, finger, off;
+  {
+    StepFinger f(c, true);
+    ASSERT_TRUE(f.ready);
+    assisted = TapAndTap(f);
+  }
+  ASSERT_GE(assisted.pickedAt, 0) << "the tap did not pick " << c.tool;
+  ASSERT_GE(assisted.path.size(), 2u);
+  {
+    StepFinger f(c, false);
+    ASSERT_TRUE(f.ready);
+    finger = FingerAlong(f, assisted.path);
+  }
+  {
+    StepFinger f(c, false);
+    ASSERT_TRUE(f.ready);
+    off = TapAndTap(f);
+  }
+  const std::vector<json> expected = finger.events;
+  const std::vector<json> seen = WithoutTheAssist(assisted);
+  ASSERT_EQ(seen.size(), expected.size()) << ::testing::PrintToString(seen) << "\n"
+                                          << ::testing::PrintToString(expected);
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], expected[i]) << "event " << i;
+  if (*c.arrival) {
+    EXPECT_TRUE(Arrived(seen, c.arrival)) << "the tool never reached its target";
+    EXPECT_FALSE(Arrived(off.events, c.arrival)) << "two taps placed the tool with the assist off";
+  }
+  EXPECT_FALSE(Arrived(off.events, "assist"));
+  // The target's tap came long after the pick: the child's own pace, and the
+  // drag at its own pace after it.
+  const double dragSeconds = (assisted.path.size() - 1) * play::WorkshopFinger::kFrame;
+  EXPECT_GE(dragSeconds, engine::PointerInput::kPlaceRestSeconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TapToPlaceStep, ::testing::ValuesIn(kSteps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The switch is a stored key: switched on in one run, a tap picks a tool in
+// the next; a fresh install leaves a tap a tap.
+TEST(TapToPlaceKey, LastsAcrossARestartAndIsOffOnAFreshInstall) {
+  engine::Log::SetEchoToStderr(false);
+  testing_support::TempDir dir;
+  auto run = [&](const std::string& script, const std::string& scene, const std::string& data) {
+    std::ofstream(dir / "s.txt") << script;
+    app::Options o;
+    o.headless = true;
+    o.dataDir = (dir / data).string();
+    o.scene = scene;
+    o.scriptFile = (dir / "s.txt").string();
+    return app::RunApp(o, app::DefaultScenes(), app::DefaultFirstScene(), app::DefaultHooks());
+  };
+  const std::string pick = "wait 1.6\ntap @BoyHospital.injection\nwait 0.1\nexpect-event \"action\":\"pick\"\n";
+  std::filesystem::create_directory(dir / "kept");
+  std::filesystem::create_directory(dir / "fresh");
+  EXPECT_EQ(run("wait 0.2\npref tap_to_place 1\nwait 0.2\n", "MainMenu", "kept"), 0);
+  EXPECT_EQ(run("expect-pref tap_to_place 1\n" + pick, "BoyHospital", "kept"), 0) << "on after the restart";
+  EXPECT_EQ(run(pick, "BoyHospital", "fresh"), 1) << "a fresh install picks nothing";
+  engine::Log::SetEchoToStderr(true);
+}
+
+}  // namespace
