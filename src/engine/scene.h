@@ -48,6 +48,15 @@ using SceneBuilder = std::function<void(Scene&)>;
 class SceneTable {
  public:
   void Add(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+  // Work a scene's build would do that can be done ahead, a short step at a
+  // time, while a loading screen heads to it; a step returns true once
+  // nothing is left.
+  void AddAhead(std::string name, std::function<bool()> step) { ahead_[std::move(name)] = std::move(step); }
+  // One step ahead for `name`; true when it has nothing (left) to do.
+  bool StepAhead(const std::string& name) {
+    auto it = ahead_.find(name);
+    return it == ahead_.end() || it->second();
+  }
   const SceneBuilder* Find(const std::string& name) const {
     auto it = builders_.find(name);
     return it == builders_.end() ? nullptr : &it->second;
@@ -60,6 +69,7 @@ class SceneTable {
 
  private:
   std::map<std::string, SceneBuilder> builders_;
+  std::map<std::string, std::function<bool()>> ahead_;
 };
 
 // The shared "register as `instance` unless a live one exists, else destroy

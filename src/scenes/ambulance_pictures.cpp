@@ -472,22 +472,58 @@ void DrawOver(engine::Texture& bottom, const engine::Texture& top) {
   }
 }
 
-const AmbulancePictures& AmbulancePicturesAt(int index) {
-  static std::array<std::optional<AmbulancePictures>, kAmbulanceCount> made;
-  if (index < 0 || index >= kAmbulanceCount) index = 0;
-  std::optional<AmbulancePictures>& slot = made[static_cast<size_t>(index)];
-  if (!slot) {
-    const AmbulanceArt& art = AmbulanceArtAt(index);
-    AmbulancePictures pictures;
-    pictures.paint = Picture(art.body, {255, 255, 255, 255});
-    auto dirty = std::make_shared<engine::Texture>(*pictures.paint);
-    DrawOver(*dirty, *Picture(art.dirt, {141, 110, 99, 160}));
-    pictures.dirty = std::move(dirty);
-    pictures.sticker = Picture(art.stickers, {255, 213, 79, 255});
-    pictures.transparent = std::make_shared<const engine::Texture>(kPaintPictureSide, kPaintPictureSide);
-    slot = std::move(pictures);
+namespace {
+
+// Each ambulance's pictures, and those of the one being made a picture at a time.
+struct Making {
+  std::shared_ptr<const engine::Texture> paint, dirt, sticker;
+};
+std::array<std::optional<AmbulancePictures>, kAmbulanceCount> gMade;
+std::array<Making, kAmbulanceCount> gMaking;
+
+// Makes one more picture of ambulance `index`; true once all of them are made.
+bool MakeOnePicture(int index) {
+  std::optional<AmbulancePictures>& slot = gMade[static_cast<size_t>(index)];
+  if (slot) return true;
+  const AmbulanceArt& art = AmbulanceArtAt(index);
+  Making& m = gMaking[static_cast<size_t>(index)];
+  if (!m.paint) {
+    m.paint = Picture(art.body, {255, 255, 255, 255});
+    return false;
   }
-  return *slot;
+  if (!m.dirt) {
+    m.dirt = Picture(art.dirt, {141, 110, 99, 160});
+    return false;
+  }
+  if (!m.sticker) {
+    m.sticker = Picture(art.stickers, {255, 213, 79, 255});
+    return false;
+  }
+  AmbulancePictures pictures;
+  pictures.paint = m.paint;
+  auto dirty = std::make_shared<engine::Texture>(*m.paint);
+  DrawOver(*dirty, *m.dirt);
+  pictures.dirty = std::move(dirty);
+  pictures.sticker = m.sticker;
+  pictures.transparent = std::make_shared<const engine::Texture>(kPaintPictureSide, kPaintPictureSide);
+  slot = std::move(pictures);
+  m = {};
+  return true;
+}
+
+}  // namespace
+
+const AmbulancePictures& AmbulancePicturesAt(int index) {
+  if (index < 0 || index >= kAmbulanceCount) index = 0;
+  while (!MakeOnePicture(index)) {
+  }
+  return *gMade[static_cast<size_t>(index)];
+}
+
+bool MakeAmbulancePicturesAhead() {
+  for (int i = 0; i < kAmbulanceCount; ++i)
+    if (!gMade[static_cast<size_t>(i)]) return MakeOnePicture(i) && i + 1 == kAmbulanceCount;
+  return true;
 }
 
 }  // namespace scenes

@@ -29,6 +29,10 @@ struct AmbulancePictures {
 
 // Index as AmbulanceArtAt. Made on first use.
 const AmbulancePictures& AmbulancePicturesAt(int index);
+// Makes one more picture of the ambulances' pictures not made yet, so a
+// loading screen can make them a frame at a time before the workshop needs
+// them; true once all are made.
+bool MakeAmbulancePicturesAhead();
 
 // Where sprite files are read from; by default the source tree's.
 void SetPictureFolder(std::string folder);

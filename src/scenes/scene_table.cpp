@@ -1,5 +1,6 @@
 #include "scenes/scene_table.h"
 
+#include "scenes/ambulance_pictures.h"
 #include "scenes/assembling_scene.h"
 #include "scenes/boy_hospital_scene.h"
 #include "scenes/car_wash_scene.h"
@@ -25,6 +26,7 @@ engine::SceneTable MakeSceneTable() {
   table.Add("GirlHospital", BuildGirlHospital);
   table.Add("KidHospital", BuildKidHospital);
   table.Add("Assembling", BuildAssembling);
+  table.AddAhead("Assembling", MakeAmbulancePicturesAhead);
   table.Add("CarWash", BuildCarWash);
   table.Add("CarAccident", BuildCarAccident);
   table.Add("GirlAccident", BuildGirlAccident);

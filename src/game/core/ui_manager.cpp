@@ -33,6 +33,10 @@ void UiManager::OnCreated() { engine::RegisterInstance(instance, this); }
 
 void UiManager::OnSceneStart() { LoadSoundMusicStates(); }
 
+void UiManager::OnUpdate(float) {
+  if (!aheadScene_.empty() && engine().sceneTable().StepAhead(aheadScene_)) aheadScene_.clear();
+}
+
 void UiManager::OnAppResumed() {
   // A pause panel, a loading screen's ad break or an ad keep the game silent
   // and give the sound back themselves.
@@ -67,6 +71,7 @@ void UiManager::FillLoadingBar(std::function<void()> whenFull) {
 
 void UiManager::StartLoading(engine::GameObject* panel, const std::string& sceneName, bool showAds, bool banner) {
   ShowLoadingScreen(panel);
+  aheadScene_ = sceneName;
   if (showAds) Invoke(kSwitchAdDelay, [this] { ShowAdWithWait(); });
   if (banner) ShowBigBanner();
   engine::Ref<UiManager> self(this);

@@ -107,6 +107,8 @@ class UiManager : public engine::Component {
 
   void OnCreated() override;
   void OnSceneStart() override;
+  // Under a loading screen, the next scene's work done ahead, a step a frame.
+  void OnUpdate(float dt) override;
   // The phone gives the sound back on return; the setting decides.
   void OnAppResumed() override;
   void DescribeFields(engine::Fields& f) override;
@@ -122,6 +124,7 @@ class UiManager : public engine::Component {
   void AskGrownUp(std::function<void()> step);
 
   double celebrationEndsAt_ = -1.0;  // scaled seconds
+  std::string aheadScene_;  // the scene a loading screen heads to, until its work ahead is done
 };
 
 // Esc (and the phone's back button): nothing while a loading screen or an ad
