@@ -252,7 +252,8 @@ BENCHMARK_CAPTURE(BM_PulseCopy, ScaledByHand, PulseWay::ScaledByHand)->Unit(benc
 //
 // Each state is a scene as it starts, or a demo script of the scene played up
 // to one of its pictures (the tyre view, the level-complete confetti). Per
-// state and size: the first frame of the scene (every picture rasterised),
+// state and size: the longest frame until the scene's first picture (its
+// pictures made a frame's share at a time) and how many frames that took,
 // then 120 frames after a second of warm-up, their median and 99th percentile, the
 // same run's anchor (one blended full-screen copy at that size) and the
 // ratio, the rasters made per measured frame (all of them after the scene's
@@ -341,13 +342,20 @@ struct SceneFrame {
     SDL_FreeSurface(surface);
     TTF_Quit();
   }
+  // A frame as the app's: while the renderer makes a switch's pictures the
+  // game waits and the last frame stays on the screen.
   double Frame() {
     const auto start = std::chrono::steady_clock::now();
-    e->Tick(kFrame);
+    if (!renderer->catchingUp()) e->Tick(kFrame);
+    tickMs = MsSince(start);
+    const size_t r0 = renderer->sprites().rasterisations();
     renderer->Draw(*e, viewport);
     SDL_RenderFlush(sdl);
+    rasters = renderer->sprites().rasterisations() - r0;
     return MsSince(start);
   }
+  double tickMs = 0;
+  size_t rasters = 0;
   void Celebrate() {
     e->currentScene()->ForEachObject([](engine::GameObject& o) {
       if (auto* sfx = o.GetComponent<game::SFX_VFXManager>())
@@ -403,6 +411,7 @@ void PrintCostliestItems(SceneFrame& f, const std::string& label) {
 void BM_SceneFrame(benchmark::State& state, const SceneState& s, int w, int h) {
   constexpr int kWarmUp = 60, kMeasured = 120;
   double firstMs = 0, medianMs = 0, p99Ms = 0, anchorMs = 0, rastersPerFrame = 0, particleRasters = 0, cacheMB = 0;
+  int firstFrames = 0;
   for (auto _ : state) {
     SceneFrame f(w, h);
     anchorMs = FullScreenCopyMs(f.sdl, w, h, 30);
@@ -418,7 +427,11 @@ void BM_SceneFrame(benchmark::State& state, const SceneState& s, int w, int h) {
       runner->RunLeadingSettings();
     }
     f.e->LoadSceneNow(s.scene);
+    // The scene's first picture: the frames that make its pictures under
+    // the last frame shown, then the one that draws it; the longest of them.
     firstMs = f.Frame();
+    for (firstFrames = 1; f.renderer->catchingUp() && firstFrames < 1000; ++firstFrames)
+      firstMs = std::max(firstMs, f.Frame());
     // The way to the state is played without pictures; the screen's size
     // and the finger are the same.
     for (int i = 0; runner && !runner->finished() && i < 60 * 300; ++i) {
@@ -450,6 +463,7 @@ void BM_SceneFrame(benchmark::State& state, const SceneState& s, int w, int h) {
     state.SetIterationTime(medianMs / 1000);
   }
   state.counters["first_ms"] = firstMs;
+  state.counters["first_frames"] = firstFrames;
   state.counters["median_ms"] = medianMs;
   state.counters["p99_ms"] = p99Ms;
   state.counters["anchor_ms"] = anchorMs;
@@ -473,10 +487,13 @@ const bool kScenesRegistered = [] {
 
 // The first level played by finger from the main menu at 1920x1080, every
 // frame drawn, through its loading screens: the longest frame, the 99th
-// percentile, how many frames took over 33 ms, and the longest frame of the
-// first second after each scene switch.
+// percentile, how many frames took over 33 ms, the longest frame of the
+// first second after each scene switch, the frames the screen was held while
+// a switch's pictures were made and the most picture work of a frame (in
+// pixels). AC_BENCH_SWITCH=1 lists the frames of each switch, the long ones
+// and those that made pictures ahead.
 void BM_LevelOneFrames(benchmark::State& state) {
-  double worst = 0, p99 = 0, over33 = 0, switchWorst = 0, frames = 0;
+  double worst = 0, p99 = 0, over33 = 0, switchWorst = 0, frames = 0, held = 0, mostWork = 0;
   for (auto _ : state) {
     SceneFrame f(1920, 1080);
     app::AppHooks hooks = app::DefaultHooks();
@@ -496,11 +513,17 @@ void BM_LevelOneFrames(benchmark::State& state) {
     const engine::Scene* scene = nullptr;
     int sinceSwitch = 0;
     while (!runner.finished() && ms.size() < 60 * 900) {
-      runner.Update(kFrame);
+      if (!f.renderer->catchingUp()) runner.Update(kFrame);
       const double t = f.Frame();
       ms.push_back(t);
       if (f.e->currentScene() != scene) scene = f.e->currentScene(), sinceSwitch = 0;
+      if (std::getenv("AC_BENCH_SWITCH") && (sinceSwitch < 3 || t > 33 || f.renderer->workLastFrame() > 0))
+        std::fprintf(stderr, "frame %zu %s +%d: %.1f ms (tick %.1f) rasters %zu work %zu%s\n", ms.size(),
+                     scene->name().c_str(), sinceSwitch, t, f.tickMs, f.rasters, f.renderer->workLastFrame(),
+                     f.renderer->catchingUp() ? " held" : "");
       if (sinceSwitch++ < 60) switchWorst = std::max(switchWorst, t);
+      held += f.renderer->catchingUp() ? 1 : 0;
+      mostWork = std::max(mostWork, static_cast<double>(f.renderer->workLastFrame()));
     }
     if (runner.exitCode() != 0) {
       state.SkipWithError("the first level did not play to its end");
@@ -517,6 +540,8 @@ void BM_LevelOneFrames(benchmark::State& state) {
   state.counters["frames_over_33ms"] = over33;
   state.counters["worst_after_switch_ms"] = switchWorst;
   state.counters["frames"] = frames;
+  state.counters["held_frames"] = held;
+  state.counters["most_work_px"] = mostWork;
 }
 BENCHMARK(BM_LevelOneFrames)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 

@@ -72,7 +72,9 @@ Viewport Display::CurrentViewport(engine::Vec2 headlessSize) const {
 }
 
 bool Display::Shoot(engine::Engine& engine, const Viewport& v, const std::filesystem::path& path, std::string* error) {
-  renderer_->Draw(engine, v);
+  // A picture shows the whole frame: a switch's pictures are all made first.
+  while (!renderer_->Draw(engine, v)) {
+  }
   bool ok = false;
   if (surface_ && !window_) {
     SDL_RenderFlush(sdlRenderer_);

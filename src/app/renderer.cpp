@@ -17,7 +17,7 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1
 // Particles up to this many pixels come from turned rasters.
 constexpr float kLargestTurnedParticle = 96.f;
 constexpr SDL_Color kBars{0x26, 0x32, 0x38, 0xFF};
-// Time a frame under a loading screen spends rasterising the scene below.
+// Time a frame spends at most making pictures ahead of their first draw.
 constexpr Uint64 kAheadMilliseconds = 12;
 // And a frame in the open spends rasterising the looks of the scene's
 // particles, all of which are made within kWarmFrames frames.
@@ -78,22 +78,26 @@ Renderer::~Renderer() {
   if (white_) SDL_DestroyTexture(white_);
 }
 
-void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
+bool Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   ++frame_;
   sprites_.NextFrame();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+  workLastFrame_ = 0;
   const bool drawable = viewport.gameSize.x > 0 && viewport.gameSize.y > 0;
   if (drawable) {
     BuildDrawList(engine, items_);
     gameArea_ = viewport.gameSize;
   }
-  // An opaque picture over the whole screen leaves nothing of the clear to see.
-  const bool covered = drawable && !viewport.HasBars() && !items_.empty() && CoversGameArea(items_[FirstVisible(items_)]);
-  if (!covered) SDL_RenderClear(renderer_);
-  if (!drawable) return;
   const size_t budget = SpriteCache::BudgetFor(static_cast<int>(viewport.gameSize.x), static_cast<int>(viewport.gameSize.y));
-  if (budget != sprites_.budget()) sprites_.SetBudget(budget);
+  if (drawable && budget != sprites_.budget()) sprites_.SetBudget(budget);
+  const size_t first = drawable ? FirstVisible(items_) : 0;
+  const engine::Scene* scene = engine.currentScene();
+  if (drawable && !oneFrameAtATime_ && HoldForPictures(scene, first)) return false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+  // An opaque picture over the whole screen leaves nothing of the clear to see.
+  const bool covered = drawable && !viewport.HasBars() && !items_.empty() && CoversGameArea(items_[first]);
+  if (!covered) SDL_RenderClear(renderer_);
+  if (!drawable) return true;
   // Pictures reaching past the game area (wide backgrounds) stop at the bars.
   const SDL_Rect clip{static_cast<int>(viewport.gameOrigin.x), static_cast<int>(viewport.gameOrigin.y),
                       static_cast<int>(viewport.gameSize.x), static_cast<int>(viewport.gameSize.y)};
@@ -103,7 +107,6 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   DropUnusedPaint();
   // A scene left behind keeps none of its rasters once the next one has
   // drawn its first frame: only what that frame drew stays.
-  const engine::Scene* scene = engine.currentScene();
   if (scene != scene_ || (scene && scene->name() != sceneName_)) {
     if (scene_) sprites_.KeepOnlyThisFrame();
     scene_ = scene;
@@ -118,6 +121,68 @@ void Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   ++sceneFrames_;
   const bool underCover = !items_.empty() && FirstVisible(items_) > 0;
   if (!oneFrameAtATime_) WarmParticleRasters(underCover ? kAheadMilliseconds : kWarmMilliseconds);
+  return true;
+}
+
+RasterWork Renderer::FrameWork() const {
+  const Uint64 deadline = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * kAheadMilliseconds / 1000;
+  return RasterWork{frameWorkUnits_, deadline};
+}
+
+bool Renderer::HoldForPictures(const engine::Scene* scene, size_t first) {
+  // Pictures the frame shows that have no raster yet are made first, a
+  // frame's share at a time, while the screen keeps the last frame: at a
+  // switch (another scene, a loading screen, a dialog) no frame is long and
+  // nothing shows half drawn. A picture with a raster at another size is
+  // drawn from that one meanwhile, except in a new scene's first frame.
+  const bool newScene = scene != scene_ || (scene && scene->name() != sceneName_);
+  RasterWork work = FrameWork();
+  const bool ready = Prepare(items_, first, items_.size(), work, /*firstSizeOnly=*/!newScene);
+  const size_t shownWork = work.spent;
+  // What a loading screen hides is made ahead with the rest of the frame's
+  // share, so its first frame in the open is like any other.
+  if (ready && first > 0) Prepare(items_, 0, first, work, /*firstSizeOnly=*/true);
+  workLastFrame_ = work.spent;
+  // A frame that spent most of its share is drawn by the next one. A
+  // picture that keeps failing holds no longer than a few seconds.
+  holding_ = (!ready || shownWork > frameWorkUnits_ / 2) && ++heldFrames_ <= kMostHeldFrames;
+  if (!holding_) heldFrames_ = 0;
+  return holding_;
+}
+
+bool Renderer::Prepare(const std::vector<DrawItem>& items, size_t from, size_t to, RasterWork& work,
+                       bool firstSizeOnly) {
+  bool ready = true;
+  for (size_t i = from; i < to; ++i) {
+    const DrawItem& d = items[i];
+    if (d.kind == DrawItem::Kind::Sprite) {
+      // A picture whose size moves under a loading screen is drawn from its
+      // nearest raster, as in the open.
+      if (firstSizeOnly && sprites_.HasExactRaster(d.sprite)) continue;
+      if (!sprites_.Prepare(d.sprite, DrawnSize(d), work)) ready = false;
+      continue;
+    }
+    if (d.kind != DrawItem::Kind::Particle && d.kind != DrawItem::Kind::Text) continue;
+    // Small pictures and labels are made whole, each a known share of the work.
+    if (!work.Left()) {
+      ready = false;
+      continue;
+    }
+    const size_t madeBefore = sprites_.rasterisations(), labelsBefore = texts_.rendered();
+    if (d.kind == DrawItem::Kind::Particle) {
+      // As the frame draws it: a turned raster made ahead, else one of its size's step.
+      int side = 0;
+      if (!TurnedParticle(d, &side, /*made=*/true).texture) sprites_.GetStepped(d.sprite, d.size);
+      if (sprites_.rasterisations() != madeBefore)
+        work.Spend(SpriteCache::kRasterUnits +
+                   static_cast<size_t>(std::max(static_cast<float>(side * side), std::abs(d.size.x * d.size.y))));
+    } else if (const TextCache::Label* label =
+                   texts_.Get(d.text, d.fontPixels, std::abs(d.size.x), engine::HorizontalOf(d.alignment));
+               label && texts_.rendered() != labelsBefore) {
+      work.Spend(SpriteCache::kRasterUnits + static_cast<size_t>(label->width) * label->height);
+    }
+  }
+  return ready;
 }
 
 bool Renderer::CoversGameArea(const DrawItem& d) const {
@@ -139,9 +204,6 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, Vec2 origin) {
   // What lies under an opaque picture covering the whole game area (a scene
   // under its loading screen) is neither drawn nor kept in the cache.
   const size_t first = FirstVisible(items);
-  // Under a loading screen the scene's pictures are rasterised ahead, a few
-  // milliseconds a frame, so its first frame in the open is like any other.
-  if (first > 0 && !oneFrameAtATime_) RasteriseAhead(items, first);
   const auto drawsPicture = [](const DrawItem& d) {
     return d.kind == DrawItem::Kind::Sprite || d.kind == DrawItem::Kind::Particle;
   };
@@ -171,22 +233,6 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, Vec2 origin) {
     }
     // SDL finishes the draws queued with a texture before it frees it.
     if (oneFrameAtATime_ && d.kind == DrawItem::Kind::Sprite && lastUse_[d.sprite] == i) sprites_.Forget(d.sprite);
-  }
-}
-
-void Renderer::RasteriseAhead(const std::vector<DrawItem>& items, size_t count) {
-  const Uint64 start = SDL_GetPerformanceCounter();
-  const Uint64 budget = SDL_GetPerformanceFrequency() * kAheadMilliseconds / 1000;
-  for (size_t i = 0; i < count && SDL_GetPerformanceCounter() - start < budget; ++i) {
-    const DrawItem& d = items[i];
-    if (d.kind == DrawItem::Kind::Sprite) {
-      sprites_.Find(d.sprite, DrawnSize(d));
-    } else if (d.kind == DrawItem::Kind::Particle) {
-      int side = 0;
-      if (!TurnedParticle(d, &side, /*made=*/true).texture) sprites_.GetStepped(d.sprite, d.size);
-    } else if (d.kind == DrawItem::Kind::Text) {
-      texts_.Get(d.text, d.fontPixels, std::abs(d.size.x), engine::HorizontalOf(d.alignment));
-    }
   }
 }
 

@@ -30,8 +30,22 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears the whole target and draws the frame into the viewport's game area.
-  void Draw(engine::Engine& engine, const Viewport& viewport);
+  // Clears the whole target and draws the frame into the viewport's game
+  // area; false when it drew nothing, so the screen keeps the last frame
+  // (see catchingUp()).
+  bool Draw(engine::Engine& engine, const Viewport& viewport);
+  // Pictures a frame shows for the first time (a new scene, a loading
+  // screen, a dialog) are made first, at most kFrameWorkUnits of them a
+  // frame, and nothing is drawn until all are there: no frame of a switch is
+  // long and nothing shows half drawn. While this holds, the game waits
+  // too, so a scene starts where it was built.
+  bool catchingUp() const { return holding_; }
+  // Pixels' worth of pictures made in the last Draw (SpriteCache::Prepare's units).
+  size_t workLastFrame() const { return workLastFrame_; }
+  static constexpr size_t kFrameWorkUnits = size_t{1} << 19;
+  void SetFrameWork(size_t units) { frameWorkUnits_ = units; }
+  // A picture that keeps failing holds the screen no longer than this.
+  static constexpr int kMostHeldFrames = 600;
   // Draws prepared items with their game pixels offset by `origin`.
   void DrawItems(const std::vector<DrawItem>& items, engine::Vec2 origin);
 
@@ -50,11 +64,17 @@ class Renderer {
 
  private:
   size_t FirstVisible(const std::vector<DrawItem>& items) const;
+  RasterWork FrameWork() const;
+  // True when this frame's new pictures are not all made yet (it makes
+  // some of them); the frame is then not drawn.
+  bool HoldForPictures(const engine::Scene* scene, size_t first);
+  // Makes the pictures and labels of items [from, to) within `work`; true
+  // when all of them are there.
+  // `firstSizeOnly`: a picture with a raster at any size needs no other.
+  bool Prepare(const std::vector<DrawItem>& items, size_t from, size_t to, RasterWork& work,
+               bool firstSizeOnly = false);
   // An opaque picture that hides the whole game area.
   bool CoversGameArea(const DrawItem& d) const;
-  // Rasters of the first `count` items, which a loading screen hides, made
-  // within a few milliseconds a frame.
-  void RasteriseAhead(const std::vector<DrawItem>& items, size_t count);
   // A sprite's size on the screen (fitted when it keeps its aspect).
   engine::Vec2 DrawnSize(const DrawItem& d);
   // A small square particle's turned raster; none for the others (`made`:
@@ -130,6 +150,10 @@ class Renderer {
   std::vector<ParticleLook> looks_;
   std::vector<DrawItem> warmJobs_;
   size_t warmNext_ = 0;
+  bool holding_ = false;
+  int heldFrames_ = 0;
+  size_t workLastFrame_ = 0;
+  size_t frameWorkUnits_ = kFrameWorkUnits;
   std::unordered_map<std::string_view, size_t> lastUse_;  // item index of each picture's last draw
 };
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include "app/asset_paths.h"
 #include "engine/log.h"
@@ -34,6 +35,28 @@ std::string SvgStretchedTo(const std::string& svg, int width, int height) {
   tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
          "\" preserveAspectRatio=\"none\"";
   return svg.substr(0, open) + tag + svg.substr(close);
+}
+
+std::string SvgBandOf(const std::string& stretched, int height, int top, int rows) {
+  if (top == 0 && rows == height) return stretched;
+  const size_t open = stretched.find("<svg");
+  const size_t close = open == std::string::npos ? open : stretched.find('>', open);
+  if (close == std::string::npos) return {};
+  std::string tag = stretched.substr(open, close - open);
+  const size_t box = tag.find("viewBox=\"");
+  const size_t tall = tag.find(" height=\"");
+  if (box == std::string::npos || tall == std::string::npos || height <= 0) return {};
+  float v[4] = {};
+  if (std::sscanf(tag.c_str() + box + 9, "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &v[0], &v[1], &v[2], &v[3]) != 4) return {};
+  // The same scale as the whole picture's, moved up by `top` rows.
+  const double perRow = static_cast<double>(v[3]) / height;
+  char value[128];
+  std::snprintf(value, sizeof value, "%.9g %.9g %.9g %.9g", v[0], v[1] + top * perRow, v[2], rows * perRow);
+  const size_t boxEnd = tag.find('"', box + 9);
+  tag.replace(box + 9, boxEnd - box - 9, value);
+  const size_t at = tag.find(" height=\"") + 9;
+  tag.replace(at, tag.find('"', at) - at, std::to_string(rows));
+  return stretched.substr(0, open) + tag + stretched.substr(close);
 }
 
 namespace {
@@ -175,6 +198,7 @@ SpriteCache::~SpriteCache() {
 }
 
 void SpriteCache::Clear() {
+  DropJobs();
   for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
   textures_.clear();
   bytes_ = 0;
@@ -183,6 +207,11 @@ void SpriteCache::Clear() {
 void SpriteCache::Forget(const std::string& file) {
   // Baked tints are named after the file and a '#', tilts an '@'.
   const std::string tinted = std::string(file).append(1, '#'), tilted = std::string(file).append(1, '@');
+  std::erase_if(jobs_, [&file](auto& j) {
+    if (std::get<0>(j.first) != file) return false;
+    if (j.second.surface) SDL_FreeSurface(j.second.surface);
+    return true;
+  });
   for (const std::string* name : {&file, &tinted, &tilted}) {
     auto it = textures_.lower_bound(Key{*name, std::numeric_limits<int>::min(), std::numeric_limits<int>::min()});
     while (it != textures_.end() &&
@@ -251,6 +280,7 @@ void SpriteCache::KeepOnlyThisFrame() {
     it = textures_.erase(it);
   }
   waiting_.clear();
+  DropJobs();
 }
 
 void SpriteCache::SetBudget(size_t bytes) {
@@ -292,6 +322,11 @@ SpriteCache::Raster SpriteCache::Find(const std::string& file, engine::Vec2 pixe
   }
   waiting_.erase(key);
   lastExact_[file] = frame_;
+  // A picture begun band by band is made whole now that it is drawn.
+  if (auto job = jobs_.find(key); job != jobs_.end()) {
+    if (job->second.surface) SDL_FreeSurface(job->second.surface);
+    jobs_.erase(job);
+  }
   return Rasterise(file, src, width, height, key);
 }
 
@@ -398,22 +433,120 @@ void SpriteCache::KeepForScene(const Key& key) {
 
 SpriteCache::Raster SpriteCache::Rasterise(const std::string& file, const Source& src, int width, int height,
                                            const Key& key, bool stretch, uint32_t tint) {
+  SDL_Surface* surface = nullptr;
+  if (!src.svg.empty()) {
+    // With a height the picture is stretched to exactly width x height; the
+    // rasteriser itself only scales evenly.
+    const std::string sized = height > 0 && stretch ? SvgStretchedTo(src.svg, width, height) : std::string();
+    if (!sized.empty() && static_cast<size_t>(width) * height > kBandPixels) {
+      // In the same bands as one made over several frames, so it has the
+      // same pixels however it was made.
+      Job j{sized, width, height};
+      while (j.rows < height && AddBand(j)) {
+      }
+      if (j.rows == height) surface = std::exchange(j.surface, nullptr);
+      else if (j.surface) SDL_FreeSurface(j.surface);
+    }
+    // Height 0: the rasteriser keeps the picture's own aspect.
+    if (!surface) surface = LoadSvg(sized.empty() ? src.svg : sized, width, sized.empty() ? 0 : height);
+  }
+  return Finish(file, !src.svg.empty(), surface, key, height > 0 && stretch, tint);
+}
+
+bool SpriteCache::HasExactRaster(const std::string& file) const {
+  for (auto it = textures_.lower_bound(Key{file, 0, 0}); it != textures_.end() && std::get<0>(it->first) == file; ++it)
+    if (std::get<2>(it->first) > 0) return true;
+  return false;
+}
+
+bool SpriteCache::Prepare(const std::string& file, engine::Vec2 pixels, RasterWork& work) {
+  const Source& src = Load(file);
+  const int width = std::clamp(static_cast<int>(std::lround(std::abs(pixels.x))), 1, kMaxSide);
+  const int height = std::clamp(static_cast<int>(std::lround(std::abs(pixels.y))), 1, kMaxSide);
+  const Key key{file, width, height};
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    Touch(it->second);
+    return true;
+  }
+  if (failed_.count(file)) return true;
+  if (!work.Left()) return false;
+  auto job = jobs_.find(key);
+  if (job == jobs_.end()) {
+    const std::string sized = src.svg.empty() ? std::string() : SvgStretchedTo(src.svg, width, height);
+    if (sized.empty()) {
+      // Nothing to cut into bands: made whole, or its placeholder logged.
+      Find(file, pixels);
+      work.Spend(kRasterUnits);
+      return true;
+    }
+    job = jobs_.emplace(key, Job{sized, width, height}).first;
+  }
+  Job& j = job->second;
+  while (j.rows < height && work.Left()) {
+    const int before = j.rows;
+    if (!AddBand(j)) {
+      // Made whole instead, the usual way, which says why it cannot be.
+      if (j.surface) SDL_FreeSurface(j.surface);
+      jobs_.erase(job);
+      Find(file, pixels);
+      work.Spend(kRasterUnits);
+      return true;
+    }
+    work.Spend(kRasterUnits + static_cast<size_t>(j.rows - before) * width);
+  }
+  if (j.rows < height || !work.Left()) return false;
+  // Its coverage, the copy without alpha and the texture: a pass or two over
+  // its pixels.
+  SDL_Surface* surface = std::exchange(j.surface, nullptr);
+  jobs_.erase(job);
+  lastExact_[file] = frame_;
+  waiting_.erase(key);
+  ++clock_;
+  Finish(file, true, surface, key, /*stretchedWhole=*/true, 0xFFFFFF);
+  work.Spend(static_cast<size_t>(width) * height / 4);
+  return true;
+}
+
+bool SpriteCache::AddBand(Job& j) {
+  const int bandRows = std::max(1, static_cast<int>(kBandPixels / static_cast<size_t>(j.width)));
+  const int rows = std::min(bandRows, j.height - j.rows);
+  SDL_Surface* band = LoadSvg(SvgBandOf(j.sized, j.height, j.rows, rows), j.width, rows);
+  if (band && !j.surface) j.surface = SDL_CreateRGBSurfaceWithFormat(0, j.width, j.height, 32, band->format->format);
+  const bool fits = band && j.surface && band->format->format == j.surface->format->format && band->w == j.width &&
+                    band->h == rows;
+  if (fits)
+    for (int y = 0; y < rows; ++y)
+      std::memcpy(static_cast<Uint8*>(j.surface->pixels) + static_cast<size_t>(j.rows + y) * j.surface->pitch,
+                  static_cast<const Uint8*>(band->pixels) + static_cast<size_t>(y) * band->pitch,
+                  static_cast<size_t>(j.width) * 4);
+  if (band) SDL_FreeSurface(band);
+  if (fits) j.rows += rows;
+  return fits;
+}
+
+SDL_Surface* SpriteCache::LoadSvg(const std::string& text, int width, int height) {
+  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  return surface;
+}
+
+void SpriteCache::DropJobs() {
+  for (auto& [key, j] : jobs_)
+    if (j.surface) SDL_FreeSurface(j.surface);
+  jobs_.clear();
+}
+
+SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, SDL_Surface* surface, const Key& key,
+                                        bool stretchedWhole, uint32_t tint) {
   SDL_Texture* texture = nullptr;
   bool opaque = false;
   SDL_Rect content{0, 0, 0, 0};
   std::string why = "it is not a plain name inside the sprites folder";
   if (IsSafeAssetName(file)) why = "it cannot be read from " + (folder_ / file).string();
-  if (!src.svg.empty()) {
-    // With a height the picture is stretched to exactly width x height; the
-    // rasteriser itself only scales evenly.
-    const std::string sized = height > 0 && stretch ? SvgStretchedTo(src.svg, width, height) : std::string();
-    const std::string& text = sized.empty() ? src.svg : sized;
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    // Height 0: the rasteriser keeps the picture's own aspect.
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, sized.empty() ? 0 : height) : nullptr;
-    if (rw) SDL_RWclose(rw);
+  if (readable) {
     if (surface) Coverage(surface, &opaque, &content);
-    if (surface && height > 0 && stretch) opaque_[file] = opaque;
+    if (surface && stretchedWhole) opaque_[file] = opaque;
     if (surface && tint != 0xFFFFFF) Tint(surface, tint);
     if (surface && opaque) {
       // Without an alpha channel an unblended copy onto the screen is a plain
@@ -438,6 +571,8 @@ SpriteCache::Raster SpriteCache::Rasterise(const std::string& file, const Source
       SDL_FreeSurface(surface);
     }
     if (!texture) why = std::string("it does not draw: ") + SDL_GetError();
+  } else if (surface) {
+    SDL_FreeSurface(surface);
   }
   if (!texture) {
     failed_.insert(file);

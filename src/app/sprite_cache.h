@@ -33,6 +33,25 @@ std::string SvgTurnedTo(const std::string& svg, int side, float degrees);
 // without a view box.
 std::string SvgTiltedTo(const std::string& svg, int width, int height, float degrees, int* boxWidth, int* boxHeight);
 
+// The rows `top` to `top + rows` of a picture stretched to its whole
+// `height` (SvgStretchedTo's output), as a picture `rows` pixels tall;
+// empty without a view box.
+std::string SvgBandOf(const std::string& stretched, int height, int top, int rows);
+
+// What a frame may still spend making pictures, counted in pixels
+// rasterised (the same on every machine), and the moment it stops at the
+// latest (SDL's performance counter; 0: no such moment).
+struct RasterWork {
+  size_t units = 0;
+  Uint64 deadline = 0;
+  size_t spent = 0;
+  bool Left() const { return units > 0 && (deadline == 0 || SDL_GetPerformanceCounter() < deadline); }
+  void Spend(size_t u) {
+    spent += u;
+    units = u >= units ? 0 : units - u;
+  }
+};
+
 class SpriteCache {
  public:
   // Rasters for many sizes are kSmallestStep pixels wide and up, in
@@ -50,6 +69,12 @@ class SpriteCache {
   static constexpr size_t kMaxBakedTints = 16;
   // Frames a drawn picture is kept for whatever the budget says.
   static constexpr uint64_t kKeepFrames = 120;
+  // A picture is made in bands of rows of about this many pixels, so a
+  // large one can be spread over frames.
+  static constexpr size_t kBandPixels = size_t{1} << 18;
+  // The work of one raster besides its pixels (reading its text, the
+  // texture), in pixels.
+  static constexpr size_t kRasterUnits = size_t{1} << 14;
 
   // Steps of a steady turn that gets its own turned raster: a tilt this
   // close to the drawn one moves no edge by a fifth of a pixel on a picture
@@ -75,6 +100,15 @@ class SpriteCache {
   // placeholder stands in for a bad file.
   Raster Find(const std::string& file, engine::Vec2 pixels);
   SDL_Texture* Get(const std::string& file, engine::Vec2 pixels) { return Find(file, pixels).texture; }
+  // Makes the raster Find(file, pixels) draws at that exact size, a band of
+  // rows at a time while `work` lasts, carrying on where the last call
+  // stopped. True once it is made (or cannot be: its placeholder stands in).
+  bool Prepare(const std::string& file, engine::Vec2 pixels, RasterWork& work);
+  // Whether `file` has a raster stretched to some size, which Find draws
+  // from while its size moves.
+  bool HasExactRaster(const std::string& file) const;
+  // Pictures begun by Prepare and not finished.
+  size_t unfinished() const { return jobs_.size(); }
   // The same from rasters a step wide (StepWidth), for things drawn at many
   // sizes, drawn scaled down; kept while the scene lasts.
   SDL_Texture* GetStepped(const std::string& file, engine::Vec2 pixels);
@@ -157,6 +191,15 @@ class SpriteCache {
   const Source& Load(const std::string& file);
   Raster Rasterise(const std::string& file, const Source& src, int width, int height, const Key& key,
                    bool stretch = true, uint32_t tint = 0xFFFFFF);
+  static SDL_Surface* LoadSvg(const std::string& text, int width, int height);
+  struct Job;
+  // Rasterises the job's next band into its surface; false when it does not draw.
+  static bool AddBand(Job& j);
+  // The rasterised surface (taken; null when it did not draw) as the cache's
+  // texture for `key`; `readable`: the file's text was there.
+  Raster Finish(const std::string& file, bool readable, SDL_Surface* surface, const Key& key, bool stretchedWhole,
+                uint32_t tint);
+  void DropJobs();
   void Touch(Entry& e);
   Raster RasterOf(const Entry& e, bool exact) const { return {e.texture, exact, e.opaque, e.content}; }
   // Counts one more frame of `key` asked for and not made; true once it has
@@ -180,7 +223,15 @@ class SpriteCache {
   std::map<std::string, Source> sources_;
   uint64_t frame_ = 0;
   std::map<Key, Entry> textures_;
-  std::map<Key, Waiting> waiting_;  // exact sizes asked for but not made yet
+  std::map<Key, Waiting> waiting_;
+  // A picture made band by band: its stretched text and the rows done.
+  struct Job {
+    std::string sized;
+    int width = 0, height = 0;
+    SDL_Surface* surface = nullptr;
+    int rows = 0;
+  };
+  std::map<Key, Job> jobs_;  // exact sizes asked for but not made yet
   LastMade lastExact_;   // frame of each picture's newest exact raster
   LastMade lastTilted_;  // and of its newest tilted one
   std::set<std::string> failed_;    // logged already

@@ -63,6 +63,7 @@ const TextCache::Label* TextCache::Get(const std::string& text, float fontPixels
     SDL_DestroyTexture(oldest->second.label.texture);
     labels_.erase(oldest);
   }
+  ++rendered_;
   Entry& e = labels_[key];
   e.label = {texture, w, h, size};
   e.lastUse = clock_;

@@ -36,6 +36,8 @@ class TextCache {
 
   static int BucketSize(float fontPixels);
   size_t size() const { return labels_.size(); }
+  // Labels rendered since the start.
+  size_t rendered() const { return rendered_; }
 
  private:
   TTF_Font* Font(int pixels);
@@ -50,6 +52,7 @@ class TextCache {
   };
   std::map<std::tuple<std::string, int, int, int>, Entry> labels_;
   uint64_t clock_ = 0;
+  size_t rendered_ = 0;
 };
 
 }  // namespace app

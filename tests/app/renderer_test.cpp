@@ -54,9 +54,12 @@ class AppRenderer : public ::testing::Test {
     return o;
   }
 
+  // A frame of the game; at a switch the game waits, as the app's frame
+  // does, until the renderer has made the frame's pictures and drawn it.
   void Draw() {
     engine.Tick(1.f / 60);
-    renderer->Draw(engine, app::FitViewport({kW, kH}, {kW, kH}));
+    while (!renderer->Draw(engine, app::FitViewport({kW, kH}, {kW, kH}))) {
+    }
   }
 
   Rgb At(int x, int y) const {
