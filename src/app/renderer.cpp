@@ -30,6 +30,9 @@ constexpr float kLargestBlendedFill = 128.f * 128.f;
 // of, are re-scaled by hand in the software renderer: its scaled copies cost
 // several times a plain one.
 constexpr float kScaledByHand = 96.f * 96.f;
+// Pictures up to this many pixels held at a tint get a raster of their own
+// with it baked in.
+constexpr float kLargestBakedTint = 512.f * 512.f;
 
 // Nearest pixels of `from` (sw x sh, `fromPitch` pixels a row) into `to`
 // (w x h, `toPitch` pixels a row), sampled at each pixel's centre, mirrored
@@ -326,6 +329,19 @@ void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
     const SpriteCache::Raster tilted = sprites_.FindTilted(d.sprite, size, d.angle);
     if (tilted.texture) {
       CopyCentred(tilted, d.center + origin, d.color);
+      return;
+    }
+  }
+  // In the software renderer a picture held at one tint (a greyed or
+  // pressed button) is copied from a raster with the tint baked in.
+  if (sprites_.readable() && (d.color.r < 1 || d.color.g < 1 || d.color.b < 1 || d.color.a < 1) &&
+      d.fill == engine::FillMethod::None && std::fmod(d.angle, 360.f) == 0.f &&
+      std::abs(size.x * size.y) <= kLargestBakedTint) {
+    const SpriteCache::Raster tinted = sprites_.FindTinted(d.sprite, size, d.color);
+    if (tinted.texture) {
+      DrawItem plain = d;
+      plain.color = {};
+      DrawTextured(tinted, plain, origin, size);
       return;
     }
   }

@@ -117,8 +117,9 @@ bool SplitSvg(const std::string& svg, SvgParts* p) {
 }
 
 
-// Multiplies every pixel's colour by `rgb` (0xRRGGBB), as a colour mod would.
-void Tint(SDL_Surface* s, uint32_t rgb) {
+// Multiplies every pixel's colour by `rgb` (0xRRGGBB) and its alpha by
+// `alpha`, as a colour and alpha mod would.
+void Tint(SDL_Surface* s, uint32_t rgb, uint32_t alpha) {
   if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return;
   const SDL_PixelFormat* f = s->format;
   const uint32_t tr = rgb >> 16 & 0xFF, tg = rgb >> 8 & 0xFF, tb = rgb & 0xFF;
@@ -128,7 +129,7 @@ void Tint(SDL_Surface* s, uint32_t rgb) {
       Uint8 r, g, b, a;
       SDL_GetRGBA(row[x], f, &r, &g, &b, &a);
       row[x] = SDL_MapRGBA(f, static_cast<Uint8>(r * tr / 255), static_cast<Uint8>(g * tg / 255),
-                           static_cast<Uint8>(b * tb / 255), a);
+                           static_cast<Uint8>(b * tb / 255), static_cast<Uint8>(a * alpha / 255));
     }
   }
   SDL_UnlockSurface(s);
@@ -366,6 +367,33 @@ SpriteCache::Raster SpriteCache::FindTilted(const std::string& file, engine::Vec
   return r.texture == placeholder_ ? Raster{} : r;
 }
 
+SpriteCache::Raster SpriteCache::FindTinted(const std::string& file, engine::Vec2 pixels, engine::Color tint) {
+  const Source& src = Load(file);
+  if (src.svg.empty() || failed_.count(file)) return {};
+  const int width = std::clamp(static_cast<int>(std::lround(std::abs(pixels.x))), 1, kMaxSide);
+  const int height = std::clamp(static_cast<int>(std::lround(std::abs(pixels.y))), 1, kMaxSide);
+  const auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+  const uint32_t rgb = byte(tint.r) << 16 | byte(tint.g) << 8 | byte(tint.b), alpha = byte(tint.a);
+  char name[16];
+  std::snprintf(name, sizeof name, "#%06X%02X", static_cast<unsigned>(rgb), static_cast<unsigned>(alpha));
+  const Key key{file + name, width, height};
+  ++clock_;
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    Touch(it->second);
+    return RasterOf(it->second, true);
+  }
+  // A tint on its way (a fade) gets none; a held one gets one, for a few
+  // colours a picture.
+  std::set<uint32_t>& tints = tintsOf_[file];
+  const uint32_t rgba = rgb << 8 | alpha;
+  if ((!tints.count(rgba) && tints.size() >= kMaxBakedTints) || !Settled(key, file, lastTinted_)) return {};
+  tints.insert(rgba);
+  waiting_.erase(key);
+  lastTinted_[file] = frame_;
+  const Raster r = Rasterise(file, src, width, height, key, /*stretch=*/true, rgb, alpha);
+  return r.texture == placeholder_ ? Raster{} : r;
+}
+
 SpriteCache::Raster SpriteCache::GetTurned(const std::string& file, float pixels, float degrees, engine::Color tint,
                                            int* side, int symmetry, bool made) {
   const Source& src = Load(file);
@@ -432,7 +460,7 @@ void SpriteCache::KeepForScene(const Key& key) {
 }
 
 SpriteCache::Raster SpriteCache::Rasterise(const std::string& file, const Source& src, int width, int height,
-                                           const Key& key, bool stretch, uint32_t tint) {
+                                           const Key& key, bool stretch, uint32_t tint, uint32_t alpha) {
   SDL_Surface* surface = nullptr;
   if (!src.svg.empty()) {
     // With a height the picture is stretched to exactly width x height; the
@@ -450,7 +478,7 @@ SpriteCache::Raster SpriteCache::Rasterise(const std::string& file, const Source
     // Height 0: the rasteriser keeps the picture's own aspect.
     if (!surface) surface = LoadSvg(sized.empty() ? src.svg : sized, width, sized.empty() ? 0 : height);
   }
-  return Finish(file, !src.svg.empty(), surface, key, height > 0 && stretch, tint);
+  return Finish(file, !src.svg.empty(), surface, key, height > 0 && stretch, tint, alpha);
 }
 
 bool SpriteCache::HasExactRaster(const std::string& file) const {
@@ -538,7 +566,7 @@ void SpriteCache::DropJobs() {
 }
 
 SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, SDL_Surface* surface, const Key& key,
-                                        bool stretchedWhole, uint32_t tint) {
+                                        bool stretchedWhole, uint32_t tint, uint32_t alpha) {
   SDL_Texture* texture = nullptr;
   bool opaque = false;
   SDL_Rect content{0, 0, 0, 0};
@@ -546,8 +574,10 @@ SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, 
   if (IsSafeAssetName(file)) why = "it cannot be read from " + (folder_ / file).string();
   if (readable) {
     if (surface) Coverage(surface, &opaque, &content);
-    if (surface && stretchedWhole) opaque_[file] = opaque;
-    if (surface && tint != 0xFFFFFF) Tint(surface, tint);
+    if (surface && stretchedWhole && alpha == 0xFF) opaque_[file] = opaque;
+    if (surface && (tint != 0xFFFFFF || alpha != 0xFF)) Tint(surface, tint, alpha);
+    // A baked alpha needs the alpha channel.
+    opaque = opaque && alpha == 0xFF;
     if (surface && opaque) {
       // Without an alpha channel an unblended copy onto the screen is a plain
       // copy of rows.

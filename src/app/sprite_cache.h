@@ -130,6 +130,12 @@ class SpriteCache {
   // until then, and when the picture cannot be turned, the texture is null and
   // the picture is drawn the usual way.
   Raster FindTilted(const std::string& file, engine::Vec2 pixels, float degrees);
+  // `file` at `pixels` with `tint` (colour and alpha) baked in, to copy
+  // untinted: a tinted copy costs the software renderer several times a
+  // plain one (a greyed button). Only a tint and size held for kSettleFrames
+  // frames gets one, for up to kMaxBakedTints tints a picture; until then
+  // the texture is null and the picture is drawn tinted.
+  Raster FindTinted(const std::string& file, engine::Vec2 pixels, engine::Color tint);
   // True once a raster of `file` stretched to its rectangle has shown every
   // pixel opaque: drawn over the whole screen, it hides all drawn before it.
   bool IsOpaque(const std::string& file) const;
@@ -190,7 +196,7 @@ class SpriteCache {
   };
   const Source& Load(const std::string& file);
   Raster Rasterise(const std::string& file, const Source& src, int width, int height, const Key& key,
-                   bool stretch = true, uint32_t tint = 0xFFFFFF);
+                   bool stretch = true, uint32_t tint = 0xFFFFFF, uint32_t alpha = 0xFF);
   static SDL_Surface* LoadSvg(const std::string& text, int width, int height);
   struct Job;
   // Rasterises the job's next band into its surface; false when it does not draw.
@@ -198,7 +204,7 @@ class SpriteCache {
   // The rasterised surface (taken; null when it did not draw) as the cache's
   // texture for `key`; `readable`: the file's text was there.
   Raster Finish(const std::string& file, bool readable, SDL_Surface* surface, const Key& key, bool stretchedWhole,
-                uint32_t tint);
+                uint32_t tint, uint32_t alpha = 0xFF);
   void DropJobs();
   void Touch(Entry& e);
   Raster RasterOf(const Entry& e, bool exact) const { return {e.texture, exact, e.opaque, e.content}; }
@@ -234,9 +240,10 @@ class SpriteCache {
   std::map<Key, Job> jobs_;  // exact sizes asked for but not made yet
   LastMade lastExact_;   // frame of each picture's newest exact raster
   LastMade lastTilted_;  // and of its newest tilted one
+  LastMade lastTinted_;  // and tinted one
   std::set<std::string> failed_;    // logged already
   std::map<std::string, bool, std::less<>> opaque_;
-  std::map<std::string, std::set<uint32_t>, std::less<>> tintsOf_;  // baked colours by picture
+  std::map<std::string, std::set<uint32_t>, std::less<>> tintsOf_;  // baked colours by picture (0xRRGGBB, or 0xRRGGBBAA for tinted)
 };
 
 }  // namespace app

@@ -186,6 +186,41 @@ TEST_F(AppRenderer, PressedAndDisabledButtonsDimTheirFace) {
   EXPECT_LT(disabled.r + disabled.g + disabled.b, normal.r + normal.g + normal.b);
 }
 
+// A button greyed for good is copied from a raster with its tint baked in:
+// the same pixels as the tinted copy of the plain raster, one raster made
+// however long it stays greyed, and none for the fade of a tint on its way.
+TEST_F(AppRenderer, AGreyedButtonIsCopiedFromItsOwnTintedRaster) {
+  engine::GameObject* o = Rect({0, 0}, {8, 8}, {}, "btn_play.svg");
+  auto* button = o->AddComponent<engine::Button>();
+  auto* image = o->GetComponent<engine::Image>();
+  Draw();
+  // A fade through many alphas bakes none.
+  size_t before = renderer->sprites().rasterisations();
+  for (int i = 0; i < 30; ++i) {
+    image->color.a = 1.f - i / 60.f;
+    Draw();
+  }
+  EXPECT_EQ(renderer->sprites().rasterisations(), before);
+  image->color.a = 1;
+  button->interactable = false;
+  Draw();
+  const std::vector<uint8_t> tintedCopy(static_cast<const uint8_t*>(surface->pixels),
+                                        static_cast<const uint8_t*>(surface->pixels) + surface->pitch * kH);
+  before = renderer->sprites().rasterisations();
+  for (uint64_t i = 0; i < app::SpriteCache::kRasterGapFrames + app::SpriteCache::kSettleFrames + 30; ++i) Draw();
+  EXPECT_EQ(renderer->sprites().rasterisations(), before + 1);
+  int differ = 0, drawn = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const uint8_t* a = tintedCopy.data() + y * surface->pitch + x * 4;
+      const Rgb b = At(x, y);
+      drawn += !IsBar(b);
+      differ += std::abs(a[0] - b.r) > 2 || std::abs(a[1] - b.g) > 2 || std::abs(a[2] - b.b) > 2;
+    }
+  EXPECT_GT(drawn, 10000);
+  EXPECT_EQ(differ, 0);
+}
+
 TEST_F(AppRenderer, PaintSurfaceShowsItsPixelsAndFollowsChanges) {
   engine::GameObject* o = engine.currentScene()->CreateObject("Paint");
   o->size = {4, 4};
