@@ -9,10 +9,32 @@
 
 namespace app {
 
-MixerOutput::~MixerOutput() { Close(); }
+MixerOutput::~MixerOutput() {
+  Close();
+  WaitForAudioGone();
+}
+
+void MixerOutput::LetAudioGo() {
+#ifdef AC_NO_THREADS
+  // SDL_Quit closes it at the end.
+#else
+  // Shutting it down takes up to a tenth of a second (a device watcher's
+  // wait): on a thread of its own, so neither the first frames nor the end
+  // of the run wait for it.
+  letGo_ = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+#endif
+}
+
+void MixerOutput::WaitForAudioGone() {
+#ifndef AC_NO_THREADS
+  if (letGo_.joinable()) letGo_.join();
+#endif
+}
 
 bool MixerOutput::Open(engine::AudioSystem& system, std::filesystem::path soundsFolder) {
   Close();
+  // The subsystem is not started again while it is still going.
+  WaitForAudioGone();
   folder_ = std::move(soundsFolder);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     engine::Log::Line(std::string("Audio: no sound device, the game runs silent: ") + SDL_GetError());
@@ -22,9 +44,7 @@ bool MixerOutput::Open(engine::AudioSystem& system, std::filesystem::path sounds
   if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
     engine::Log::Line(std::string("Audio: no sound device, the game runs silent: ") + Mix_GetError());
-    // The audio subsystem is left up: shutting it down after a failed open can
-    // take a tenth of a second, all of it before the first frame. SDL_Quit
-    // closes it at the end.
+    LetAudioGo();
     return false;
   }
   int freq = 0, channels = 0;

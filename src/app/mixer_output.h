@@ -14,6 +14,9 @@
 #include <set>
 #include <string>
 #include <vector>
+#ifndef AC_NO_THREADS
+#include <thread>
+#endif
 
 #include "engine/audio_system.h"
 
@@ -52,6 +55,12 @@ class MixerOutput : public engine::AudioOutput {
   engine::AudioSystem* system_ = nullptr;
   std::filesystem::path folder_;
   bool open_ = false;
+  // Lets the audio subsystem go after an open that found no device.
+  void LetAudioGo();
+  void WaitForAudioGone();
+#ifndef AC_NO_THREADS
+  std::thread letGo_;
+#endif
   Uint16 format_ = 0;
   int deviceChannels_ = 0;
   std::map<std::string, Mix_Chunk*> chunks_;
