@@ -25,6 +25,28 @@ constexpr Uint64 kWarmMilliseconds = 3;
 constexpr size_t kWarmFrames = 20;
 // See-through rectangles of at least this many pixels are copied from a strip.
 constexpr float kLargestBlendedFill = 128.f * 128.f;
+// Opaque rectangles that hide what is under them: the largest few of a frame,
+// of at least this many pixels.
+constexpr int kSmallestOccluder = 128 * 128;
+constexpr size_t kMostOccluders = 6;
+// A copy is cut into at most about this many pieces round them.
+constexpr size_t kMostPieces = 24;
+
+// `from` less `cut`, as up to four rectangles: the bands above and below the
+// cut across the whole width, and the parts left and right of it.
+void Subtract(const SDL_Rect& from, const SDL_Rect& cut, std::vector<SDL_Rect>& out) {
+  SDL_Rect i;
+  if (!SDL_IntersectRect(&from, &cut, &i)) {
+    out.push_back(from);
+    return;
+  }
+  if (i.y > from.y) out.push_back({from.x, from.y, from.w, i.y - from.y});
+  if (i.y + i.h < from.y + from.h) out.push_back({from.x, i.y + i.h, from.w, from.y + from.h - i.y - i.h});
+  if (i.x > from.x) out.push_back({from.x, i.y, i.x - from.x, i.h});
+  if (i.x + i.w < from.x + from.w) out.push_back({i.x + i.w, i.y, from.x + from.w - i.x - i.w, i.h});
+}
+
+bool Upright(float degrees) { return std::fmod(degrees, 360.f) == 0.f; }
 
 // Pictures at least this many pixels, drawn at a size they have no raster
 // of, are re-scaled by hand in the software renderer: its scaled copies cost
@@ -215,27 +237,115 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, Vec2 origin) {
     for (size_t i = first; i < items.size(); ++i)
       if (drawsPicture(items[i])) lastUse_[items[i].sprite] = i;
   }
+  FindOccluders(items, first, origin);
   for (size_t i = first; i < items.size(); ++i) {
     const DrawItem& d = items[i];
-    switch (d.kind) {
-      case DrawItem::Kind::Sprite:
-        DrawSprite(d, origin);
-        break;
-      case DrawItem::Kind::Particle:
-        DrawParticle(d, origin);
-        break;
-      case DrawItem::Kind::Solid:
-        DrawTextured(white_, d, origin);
-        break;
-      case DrawItem::Kind::Text:
-        DrawText(d, origin);
-        break;
-      case DrawItem::Kind::Paint:
-        if (d.paint) DrawPaint(*d.paint, d, origin);
-        break;
-    }
+    drawing_ = i;
+    // What an opaque picture drawn later hides whole is not drawn at all.
+    if (!Hidden(d, origin)) DrawOne(d, origin);
     // SDL finishes the draws queued with a texture before it frees it.
     if (oneFrameAtATime_ && d.kind == DrawItem::Kind::Sprite && lastUse_[d.sprite] == i) sprites_.Forget(d.sprite);
+  }
+}
+
+void Renderer::DrawOne(const DrawItem& d, Vec2 origin) {
+  switch (d.kind) {
+    case DrawItem::Kind::Sprite:
+      DrawSprite(d, origin);
+      break;
+    case DrawItem::Kind::Particle:
+      DrawParticle(d, origin);
+      break;
+    case DrawItem::Kind::Solid:
+      DrawTextured(white_, d, origin);
+      break;
+    case DrawItem::Kind::Text:
+      DrawText(d, origin);
+      break;
+    case DrawItem::Kind::Paint:
+      if (d.paint) DrawPaint(*d.paint, d, origin);
+      break;
+  }
+}
+
+void Renderer::FindOccluders(const std::vector<DrawItem>& items, size_t first, Vec2 origin) {
+  occluders_.clear();
+  found_.assign(items.size(), {});
+  for (size_t i = first; i < items.size(); ++i) {
+    const DrawItem& d = items[i];
+    if (d.kind != DrawItem::Kind::Sprite || d.color.a < 1 || d.fill != engine::FillMethod::None || !Upright(d.angle))
+      continue;
+    const Vec2 size = DrawnSize(d);
+    // A tinted one is drawn from its own raster with the tint baked in.
+    if (size.x <= 0 || size.y <= 0 || DrawsTinted(d, size)) continue;
+    // Found once a frame: the draw below uses this raster.
+    const SpriteCache::Raster r = found_[i] = sprites_.Find(d.sprite, size);
+    if (!r.exact || r.solid.w * r.solid.h < kSmallestOccluder) continue;
+    // Where the plain copy puts the raster's corner (as DrawTextured does).
+    const int left = static_cast<int>(std::lround(d.center.x + origin.x - size.x / 2));
+    const int top = static_cast<int>(std::lround(d.center.y + origin.y - size.y / 2));
+    occluders_.push_back({{left + r.solid.x, top + r.solid.y, r.solid.w, r.solid.h}, i});
+  }
+  if (occluders_.size() > kMostOccluders) {
+    std::partial_sort(occluders_.begin(), occluders_.begin() + kMostOccluders, occluders_.end(),
+                      [](const Occluder& a, const Occluder& b) { return a.rect.w * a.rect.h > b.rect.w * b.rect.h; });
+    occluders_.resize(kMostOccluders);
+  }
+}
+
+bool Renderer::Hidden(const DrawItem& d, Vec2 origin) const {
+  // Labels, whose drawn size is known only from their raster, are small.
+  if (d.kind == DrawItem::Kind::Text || occluders_.empty()) return false;
+  // Half the turned rectangle's bounds, with a pixel to spare for rounding;
+  // a turned particle's raster is a square round its turns, a few pixels larger.
+  const float r = d.angle * engine::kDegToRad;
+  const float c = std::abs(std::cos(r)), sn = std::abs(std::sin(r));
+  const float w = std::abs(d.size.x), h = std::abs(d.size.y);
+  float hx = (w * c + h * sn) / 2 + 2, hy = (w * sn + h * c) / 2 + 2;
+  if (d.kind == DrawItem::Kind::Particle) hx = hy = (std::max(w, h) + SpriteCache::kTurnedSizeStep) * 0.71f + 2;
+  const Vec2 at = d.center + origin;
+  for (const Occluder& o : occluders_)
+    if (o.item > drawing_ && at.x - hx >= o.rect.x && at.y - hy >= o.rect.y && at.x + hx <= o.rect.x + o.rect.w &&
+        at.y + hy <= o.rect.y + o.rect.h)
+      return true;
+  return false;
+}
+
+void Renderer::VisiblePieces(const SDL_Rect& dst, std::vector<SDL_Rect>& out) {
+  out.assign(1, dst);
+  for (const Occluder& o : occluders_) {
+    if (o.item <= drawing_) continue;
+    scratch_.clear();
+    for (const SDL_Rect& piece : out) Subtract(piece, o.rect, scratch_);
+    out.swap(scratch_);
+    // Too many pieces cost more copies than the hidden pixels save.
+    if (out.empty() || out.size() > kMostPieces) return;
+  }
+}
+
+void Renderer::CopyVisible(const SpriteCache::Raster& r, const SDL_Rect& src, const SDL_Rect& dst, engine::Color color) {
+  SetTextureTint(r.texture, color);
+  VisiblePieces(dst, pieces_);
+  // The solid part of a blended picture at full alpha copies unblended.
+  const bool blends = !(r.opaque && color.a >= 1);
+  const bool splits = blends && color.a >= 1 && r.solid.w > 0;
+  const SDL_Rect solid{r.solid.x + dst.x - src.x, r.solid.y + dst.y - src.y, r.solid.w, r.solid.h};
+  const auto copy = [&](const SDL_Rect& piece, SDL_BlendMode mode) {
+    const SDL_Rect from{src.x + piece.x - dst.x, src.y + piece.y - dst.y, piece.w, piece.h};
+    SDL_SetTextureBlendMode(r.texture, mode);
+    SDL_RenderCopy(renderer_, r.texture, &from, &piece);
+  };
+  const SDL_BlendMode mode = blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+  for (const SDL_Rect& piece : pieces_) {
+    SDL_Rect inner;
+    if (!splits || !SDL_IntersectRect(&piece, &solid, &inner)) {
+      copy(piece, mode);
+      continue;
+    }
+    copy(inner, SDL_BLENDMODE_NONE);
+    rest_.clear();
+    Subtract(piece, inner, rest_);
+    for (const SDL_Rect& part : rest_) copy(part, mode);
   }
 }
 
@@ -322,6 +432,12 @@ void Renderer::WarmParticleRasters(Uint64 milliseconds) {
   }
 }
 
+bool Renderer::DrawsTinted(const DrawItem& d, Vec2 size) const {
+  return sprites_.readable() && (d.color.r < 1 || d.color.g < 1 || d.color.b < 1 || d.color.a < 1) &&
+         d.fill == engine::FillMethod::None && std::fmod(d.angle, 360.f) == 0.f &&
+         std::abs(size.x * size.y) <= kLargestBakedTint;
+}
+
 void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
   const Vec2 size = DrawnSize(d);
   if (std::fmod(d.angle, 360.f) != 0.f && d.fill == engine::FillMethod::None) {
@@ -334,9 +450,7 @@ void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
   }
   // In the software renderer a picture held at one tint (a greyed or
   // pressed button) is copied from a raster with the tint baked in.
-  if (sprites_.readable() && (d.color.r < 1 || d.color.g < 1 || d.color.b < 1 || d.color.a < 1) &&
-      d.fill == engine::FillMethod::None && std::fmod(d.angle, 360.f) == 0.f &&
-      std::abs(size.x * size.y) <= kLargestBakedTint) {
+  if (DrawsTinted(d, size)) {
     const SpriteCache::Raster tinted = sprites_.FindTinted(d.sprite, size, d.color);
     if (tinted.texture) {
       DrawItem plain = d;
@@ -345,7 +459,7 @@ void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
       return;
     }
   }
-  const SpriteCache::Raster r = sprites_.Find(d.sprite, size);
+  const SpriteCache::Raster r = found_[drawing_].texture ? found_[drawing_] : sprites_.Find(d.sprite, size);
   if (!r.exact && r.texture && !sprites_.IsPlaceholder(r.texture) && std::fmod(d.angle, 360.f) == 0.f &&
       d.fill == engine::FillMethod::None && std::abs(size.x * size.y) >= kScaledByHand) {
     // A pulse or a tween between the sizes it has rasters of: re-scaled by
@@ -405,9 +519,7 @@ void Renderer::CopyCentred(const SpriteCache::Raster& r, Vec2 center, engine::Co
   const SDL_Rect src = r.content.w > 0 ? r.content : SDL_Rect{0, 0, tw, th};
   const SDL_Rect dst{static_cast<int>(std::lround(center.x - tw / 2.f)) + src.x,
                      static_cast<int>(std::lround(center.y - th / 2.f)) + src.y, src.w, src.h};
-  SetTextureTint(r.texture, color);
-  SetBlend(r, color);
-  SDL_RenderCopy(renderer_, r.texture, &src, &dst);
+  CopyVisible(r, src, dst, color);
 }
 
 void Renderer::DrawParticle(const DrawItem& d, Vec2 origin) {
@@ -498,8 +610,7 @@ void Renderer::DrawTextured(const SpriteCache::Raster& raster, const DrawItem& d
     if (src.w <= 0 || src.h <= 0) return;
     const int left = static_cast<int>(std::lround(c.x - w / 2));
     const SDL_Rect dst{left + src.x, static_cast<int>(std::lround(c.y - h / 2)) + src.y, src.w, src.h};
-    SetTextureTint(texture, d.color);
-    SDL_RenderCopy(renderer_, texture, &src, &dst);
+    CopyVisible(raster, src, dst, d.color);
     return;
   }
   if (exact) {
@@ -561,11 +672,14 @@ void Renderer::DrawTranslucentRect(engine::Color color, float x, float y, float 
   }
   SDL_SetTextureColorMod(strip_, 255, 255, 255);
   SDL_SetTextureAlphaMod(strip_, Byte(color.a));
-  for (int row = 0; row < height; row += kStripRows) {
-    const SDL_Rect src{0, 0, width, std::min(kStripRows, height - row)};
-    const SDL_Rect dst{left, top + row, src.w, src.h};
-    SDL_RenderCopy(renderer_, strip_, &src, &dst);
-  }
+  // Only what later opaque pictures leave to see (a dialog's panel).
+  VisiblePieces({left, top, width, height}, pieces_);
+  for (const SDL_Rect& piece : pieces_)
+    for (int row = 0; row < piece.h; row += kStripRows) {
+      const SDL_Rect src{0, 0, piece.w, std::min(kStripRows, piece.h - row)};
+      const SDL_Rect dst{piece.x, piece.y + row, src.w, src.h};
+      SDL_RenderCopy(renderer_, strip_, &src, &dst);
+    }
 }
 
 void Renderer::DrawRadial(SDL_Texture* texture, const DrawItem& d, Vec2 origin, Vec2 size) {

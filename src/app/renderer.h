@@ -61,6 +61,8 @@ class Renderer {
   SpriteCache& sprites() { return sprites_; }
   TextCache& texts() { return texts_; }
   size_t itemsLastFrame() const { return items_.size(); }
+  // Opaque rectangles of the last frame that hid what was drawn under them.
+  size_t occludersLastFrame() const { return occluders_.size(); }
 
  private:
   size_t FirstVisible(const std::vector<DrawItem>& items) const;
@@ -73,6 +75,16 @@ class Renderer {
   // `firstSizeOnly`: a picture with a raster at any size needs no other.
   bool Prepare(const std::vector<DrawItem>& items, size_t from, size_t to, RasterWork& work,
                bool firstSizeOnly = false);
+  // The opaque rectangles the items from `first` on draw (the largest few),
+  // and the rasters found for them on the way.
+  void FindOccluders(const std::vector<DrawItem>& items, size_t first, engine::Vec2 origin);
+  // Whether an opaque rectangle drawn later hides the whole of the item.
+  bool Hidden(const DrawItem& d, engine::Vec2 origin) const;
+  // `dst` less the opaque rectangles drawn later than the item being drawn.
+  void VisiblePieces(const SDL_Rect& dst, std::vector<SDL_Rect>& out);
+  // Copies `src` of the raster to `dst`, the same size: only what later
+  // opaque pictures leave to see, and its solid part unblended.
+  void CopyVisible(const SpriteCache::Raster& raster, const SDL_Rect& src, const SDL_Rect& dst, engine::Color color);
   // An opaque picture that hides the whole game area.
   bool CoversGameArea(const DrawItem& d) const;
   // A sprite's size on the screen (fitted when it keeps its aspect).
@@ -84,6 +96,9 @@ class Renderer {
   void PlanParticleRasters(engine::Engine& engine);
   // Makes the next of them within this many milliseconds.
   void WarmParticleRasters(Uint64 milliseconds);
+  void DrawOne(const DrawItem& d, engine::Vec2 origin);
+  // Whether the sprite is drawn from a raster with its tint baked in.
+  bool DrawsTinted(const DrawItem& d, engine::Vec2 size) const;
   void DrawSprite(const DrawItem& d, engine::Vec2 origin);
   // `from` re-scaled by hand to `size` (negative: mirrored) in a texture of
   // the picture's own, kept while it is drawn; null where the renderer's
@@ -111,6 +126,16 @@ class Renderer {
   TextCache texts_;
   SDL_Texture* white_ = nullptr;
   std::vector<DrawItem> items_;
+  // An opaque rectangle on the screen and the item that draws it: what the
+  // items before it draw there is never seen.
+  struct Occluder {
+    SDL_Rect rect;
+    size_t item;
+  };
+  std::vector<Occluder> occluders_;
+  std::vector<SpriteCache::Raster> found_;  // by item: the raster found ahead, if any
+  size_t drawing_ = 0;                      // the item being drawn
+  std::vector<SDL_Rect> pieces_, scratch_, rest_;
   engine::Vec2 gameArea_;  // of the frame being drawn; none until the first
   struct PaintEntry {
     SDL_Texture* texture = nullptr;

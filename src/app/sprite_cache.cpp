@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "app/asset_paths.h"
 #include "engine/log.h"
@@ -61,17 +62,40 @@ std::string SvgBandOf(const std::string& stretched, int height, int top, int row
 
 namespace {
 
-// Whether every pixel is opaque, and the smallest rectangle that holds every
-// pixel that is not clear (empty for a clear picture).
-void Coverage(SDL_Surface* s, bool* opaque, SDL_Rect* content) {
+// The largest rectangle under a histogram of column heights whose bottom is
+// row `y`, if larger than `best`: the columns in a stack of rising heights.
+void LargestUnder(const std::vector<int>& heights, int y, std::vector<int>& stack, SDL_Rect* best) {
+  const int w = static_cast<int>(heights.size());
+  stack.clear();
+  for (int x = 0; x <= w; ++x) {
+    const int h = x < w ? heights[x] : 0;
+    while (!stack.empty() && heights[stack.back()] >= h) {
+      const int height = heights[stack.back()];
+      stack.pop_back();
+      const int left = stack.empty() ? 0 : stack.back() + 1;
+      if (height * (x - left) > best->w * best->h) *best = {left, y - height + 1, x - left, height};
+    }
+    stack.push_back(x);
+  }
+}
+
+// Whether every pixel is opaque, the smallest rectangle that holds every
+// pixel that is not clear (empty for a clear picture), and the largest
+// rectangle of opaque pixels of a picture of at least `smallestSolid` pixels.
+void Coverage(SDL_Surface* s, int smallestSolid, bool* opaque, SDL_Rect* content, SDL_Rect* solid) {
   *opaque = false;
   *content = {0, 0, s->w, s->h};
+  *solid = {0, 0, 0, 0};
   if (!s->format->Amask) {
     *opaque = true;
+    *solid = *content;
     return;
   }
   if (SDL_LockSurface(s) != 0) return;
   const Uint32 amask = s->format->Amask;
+  const bool findSolid = s->w * s->h >= smallestSolid;
+  // Each column's count of opaque pixels ending at the row.
+  std::vector<int> heights(findSolid ? static_cast<size_t>(s->w) : 0), stack;
   bool all = true;
   int left = s->w, right = -1, top = s->h, bottom = -1;
   for (int y = 0; y < s->h; ++y) {
@@ -80,11 +104,13 @@ void Coverage(SDL_Surface* s, bool* opaque, SDL_Rect* content) {
     for (int x = 0; x < s->w; ++x) {
       const Uint32 a = row[x] & amask;
       if (a != amask) all = false;
+      if (findSolid) heights[x] = a == amask ? heights[x] + 1 : 0;
       if (a) {
         if (first < 0) first = x;
         last = x;
       }
     }
+    if (findSolid) LargestUnder(heights, y, stack, solid);
     if (first < 0) continue;
     left = std::min(left, first);
     right = std::max(right, last);
@@ -94,6 +120,8 @@ void Coverage(SDL_Surface* s, bool* opaque, SDL_Rect* content) {
   SDL_UnlockSurface(s);
   *opaque = all;
   *content = right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+  if (all) *solid = *content;
+  if (solid->w * solid->h < smallestSolid) *solid = {0, 0, 0, 0};
 }
 
 // The root tag of `svg` and where the picture inside it lies, with its view box.
@@ -569,21 +597,22 @@ SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, 
                                         bool stretchedWhole, uint32_t tint, uint32_t alpha) {
   SDL_Texture* texture = nullptr;
   bool opaque = false;
-  SDL_Rect content{0, 0, 0, 0};
+  SDL_Rect content{0, 0, 0, 0}, solid{0, 0, 0, 0};
   std::string why = "it is not a plain name inside the sprites folder";
   if (IsSafeAssetName(file)) why = "it cannot be read from " + (folder_ / file).string();
   if (readable) {
-    if (surface) Coverage(surface, &opaque, &content);
+    if (surface) Coverage(surface, kSmallestSolid, &opaque, &content, &solid);
     if (surface && stretchedWhole && alpha == 0xFF) opaque_[file] = opaque;
     if (surface && (tint != 0xFFFFFF || alpha != 0xFF)) Tint(surface, tint, alpha);
-    // A baked alpha needs the alpha channel.
+    // A baked alpha needs the alpha channel, and leaves no pixel opaque.
     opaque = opaque && alpha == 0xFF;
+    if (alpha != 0xFF) solid = {0, 0, 0, 0};
     if (surface && opaque) {
       // Without an alpha channel an unblended copy onto the screen is a plain
       // copy of rows.
-      if (SDL_Surface* solid = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
+      if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
         SDL_FreeSurface(surface);
-        surface = solid;
+        surface = plain;
       }
     }
     if (surface) {
@@ -614,7 +643,7 @@ SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, 
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   const size_t bytes = static_cast<size_t>(w) * h * 4;
-  Entry& e = textures_[key] = {texture, bytes, clock_, frame_, opaque, content};
+  Entry& e = textures_[key] = {texture, bytes, clock_, frame_, opaque, content, solid};
   bytes_ += bytes;
   const Raster r = RasterOf(e, true);
   Evict();

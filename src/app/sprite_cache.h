@@ -88,7 +88,12 @@ class SpriteCache {
     // The part of the texture that has any pixel that is not clear; a copy
     // of that part alone draws the same.
     SDL_Rect content{0, 0, 0, 0};
+    // The largest rectangle of the texture whose pixels are all opaque (none
+    // for pictures under kSmallestSolid pixels): copied unblended it shows
+    // the same, and it hides whatever was drawn under it.
+    SDL_Rect solid{0, 0, 0, 0};
   };
+  static constexpr int kSmallestSolid = 96 * 96;
 
   SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesFolder, size_t byteBudget = size_t{256} << 20);
   ~SpriteCache();
@@ -184,6 +189,7 @@ class SpriteCache {
     uint64_t lastFrame = 0;
     bool opaque = false;
     SDL_Rect content{0, 0, 0, 0};
+    SDL_Rect solid{0, 0, 0, 0};
     bool forScene = false;  // a particle's: the budget leaves it to the scene's end
   };
   // A raster's file and size; stepped rasters have a height of 0, turned
@@ -207,7 +213,7 @@ class SpriteCache {
                 uint32_t tint, uint32_t alpha = 0xFF);
   void DropJobs();
   void Touch(Entry& e);
-  Raster RasterOf(const Entry& e, bool exact) const { return {e.texture, exact, e.opaque, e.content}; }
+  Raster RasterOf(const Entry& e, bool exact) const { return {e.texture, exact, e.opaque, e.content, e.solid}; }
   // Counts one more frame of `key` asked for and not made; true once it has
   // been asked for kSettleFrames frames in a row and `file` made no new
   // raster in the last kRasterGapFrames.

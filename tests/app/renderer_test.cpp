@@ -347,6 +347,41 @@ TEST_F(AppRenderer, APulsingPictureDrawsLikeItsOwnRasterOfTheSize) {
   }
 }
 
+// A dialog over a dimmed scene: what its opaque middle hides is not drawn
+// (the dimming, a picture under it whole, one partly, one turned), and its
+// middle is copied unblended; the frame shows the same pixels as when it
+// hides nothing (nearly opaque, it is blended whole over all of them), and
+// leaves no pixel of what the screen held before undrawn.
+TEST_F(AppRenderer, WhatADialogHidesIsNotDrawnAndTheFrameIsTheSame) {
+  Rect({0, 0}, {21, 11}, {}, "bg_main_menu.svg");
+  Rect({1, 0}, {2, 2}, {}, "tool_injection.svg");
+  Rect({-6, 2}, {4, 3}, {}, "ambulance_1_body.svg");
+  Rect({4, -2}, {3, 3}, {}, "tyre_1.svg")->localEulerAngles.z = 20;
+  Rect({0, 0}, {21, 11}, Color::Hex(0x263238, 0.35f));
+  engine::GameObject* dialog = Rect({1, 0}, {15, 8}, {}, "dialog_panel.svg");
+  const auto frameOver = [&](Uint32 before) {
+    SDL_FillRect(surface, nullptr, before);
+    Draw();
+    return std::vector<uint8_t>(static_cast<const uint8_t*>(surface->pixels),
+                                static_cast<const uint8_t*>(surface->pixels) + surface->pitch * kH);
+  };
+  Draw();
+  const std::vector<uint8_t> hiding = frameOver(SDL_MapRGB(surface->format, 255, 0, 255));
+  EXPECT_GE(renderer->occludersLastFrame(), 2u);  // the background and the dialog
+  dialog->GetComponent<engine::Image>()->color.a = 0.999f;
+  const std::vector<uint8_t> plain = frameOver(SDL_MapRGB(surface->format, 0, 255, 0));
+  int differ = 0;
+  for (size_t i = 0; i < plain.size(); ++i) differ += std::abs(hiding[i] - plain[i]) > 1;
+  EXPECT_EQ(differ, 0);
+  // Faded, the dialog's middle lets the scene through: it hides nothing.
+  const Rgb opaque = At(220, 100);
+  dialog->GetComponent<engine::Image>()->color.a = 0.5f;
+  Draw();
+  const Rgb faded = At(220, 100);
+  EXPECT_GT(std::abs(faded.r - opaque.r) + std::abs(faded.g - opaque.g) + std::abs(faded.b - opaque.b), 60);
+  EXPECT_EQ(renderer->occludersLastFrame(), 1u);
+}
+
 // A steady tilt gets its own turned raster, copied unturned: it draws what
 // the turned copy of the upright raster drew, edges aside, for a picture
 // turned either way and mirrored.
