@@ -255,9 +255,10 @@ BENCHMARK_CAPTURE(BM_PulseCopy, ScaledByHand, PulseWay::ScaledByHand)->Unit(benc
 // state and size: the longest frame until the scene's first picture (its
 // pictures made a frame's share at a time) and how many frames that took,
 // then 120 frames after a second of warm-up, their median and 99th percentile, the
-// same run's anchor (one blended full-screen copy at that size) and the
-// ratio, the rasters made per measured frame (all of them after the scene's
-// first second), and how many of those were for particles (none).
+// same run's anchor (one blended full-screen copy at that size, timed between
+// the frames) and the ratio, the rasters made per measured frame (all of them
+// after the scene's first second), and how many of those were for particles
+// (none).
 
 struct SceneState {
   std::string label, scene;
@@ -302,24 +303,34 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // The anchor: one blended full-screen copy of a picture, the least a frame
-// with a background cost before opaque pictures were copied unblended.
-double FullScreenCopyMs(SDL_Renderer* sdl, int w, int h, int times) {
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(picture, nullptr, 0xFF80C0E0);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, picture);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  std::vector<double> ms;
-  for (int i = 0; i < times; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    SDL_RenderClear(sdl);
-    SDL_RenderCopy(sdl, texture, nullptr, nullptr);
-    SDL_RenderFlush(sdl);
-    ms.push_back(MsSince(start));
+// with a background cost before opaque pictures were copied unblended. Timed
+// between the frames it is compared with, so both see the machine's same load.
+class FullScreenCopy {
+ public:
+  FullScreenCopy(SDL_Renderer* sdl, int w, int h) : sdl_(sdl) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(picture, nullptr, 0xFF80C0E0);
+    texture_ = SDL_CreateTextureFromSurface(sdl, picture);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(picture);
   }
-  SDL_DestroyTexture(texture);
-  SDL_FreeSurface(picture);
-  return Quantile(ms, 0.5);
-}
+  ~FullScreenCopy() { SDL_DestroyTexture(texture_); }
+  FullScreenCopy(const FullScreenCopy&) = delete;
+  FullScreenCopy& operator=(const FullScreenCopy&) = delete;
+  void Once() {
+    const auto start = std::chrono::steady_clock::now();
+    SDL_RenderClear(sdl_);
+    SDL_RenderCopy(sdl_, texture_, nullptr, nullptr);
+    SDL_RenderFlush(sdl_);
+    ms_.push_back(MsSince(start));
+  }
+  double MedianMs() const { return Quantile(ms_, 0.5); }
+
+ private:
+  SDL_Renderer* sdl_;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<double> ms_;
+};
 
 struct SceneFrame {
   SceneFrame(int w, int h) : w(w), h(h) {
@@ -403,8 +414,13 @@ void PrintCostliestItems(SceneFrame& f, const std::string& label) {
   std::sort(cost.rbegin(), cost.rend());
   for (size_t k = 0; k < std::min<size_t>(5, cost.size()); ++k) {
     const app::DrawItem& d = items[cost[k].second];
-    std::fprintf(stderr, "%s: %.2f ms %s %.0fx%.0f turned %.2f alpha %.2f\n", label.c_str(), cost[k].first,
-                 d.sprite.c_str(), d.size.x, d.size.y, d.angle, d.color.a);
+    std::string how;
+    if (d.kind == app::DrawItem::Kind::Sprite) {
+      const app::SpriteCache::Raster r = f.renderer->sprites().Find(d.sprite, d.size);
+      how = std::string(r.exact ? " exact" : " scaled") + (r.opaque ? " opaque" : "");
+    }
+    std::fprintf(stderr, "%s: %.2f ms %s %.0fx%.0f turned %.2f alpha %.2f%s\n", label.c_str(), cost[k].first,
+                 d.sprite.c_str(), d.size.x, d.size.y, d.angle, d.color.a, how.c_str());
   }
 }
 
@@ -414,7 +430,7 @@ void BM_SceneFrame(benchmark::State& state, const SceneState& s, int w, int h) {
   int firstFrames = 0;
   for (auto _ : state) {
     SceneFrame f(w, h);
-    anchorMs = FullScreenCopyMs(f.sdl, w, h, 30);
+    FullScreenCopy anchor(f.sdl, w, h);
     std::unique_ptr<app::ScriptRunner> runner;
     app::AppHooks hooks = app::DefaultHooks();
     engine::MemoryPreferenceStore prefs;
@@ -449,16 +465,19 @@ void BM_SceneFrame(benchmark::State& state, const SceneState& s, int w, int h) {
     std::vector<double> ms;
     for (int i = 0; i < kMeasured; ++i) {
       if (s.celebrate && i % 90 == 0) f.Celebrate();
+      anchor.Once();
       ms.push_back(f.Frame());
     }
-    if (std::getenv("AC_BENCH_ITEMS")) PrintCostliestItems(f, s.label);
     // AC_BENCH_SHOTS=DIR keeps a picture of each state, to see what was measured.
     if (const char* dir = std::getenv("AC_BENCH_SHOTS"))
       IMG_SavePNG(f.surface, (std::string(dir) + "/" + s.label + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png").c_str());
+    // After the picture: the costliest draws are drawn again over it.
+    if (std::getenv("AC_BENCH_ITEMS")) PrintCostliestItems(f, s.label);
     medianMs = Quantile(ms, 0.5);
     p99Ms = Quantile(ms, 0.99);
     rastersPerFrame = static_cast<double>(f.renderer->sprites().rasterisations() - before) / kMeasured;
     particleRasters = static_cast<double>(f.renderer->sprites().particleRasterisations() - particlesBefore);
+    anchorMs = anchor.MedianMs();
     cacheMB = static_cast<double>(f.renderer->sprites().bytes()) / (1 << 20);
     state.SetIterationTime(medianMs / 1000);
   }
@@ -490,12 +509,13 @@ const bool kScenesRegistered = [] {
 // percentile, how many frames took over 33 ms, the longest frame of the
 // first second after each scene switch, the frames the screen was held while
 // a switch's pictures were made and the most picture work of a frame (in
-// pixels). AC_BENCH_SWITCH=1 lists the frames of each switch, the long ones
-// and those that made pictures ahead.
+// pixels); the anchor is timed every tenth frame. AC_BENCH_SWITCH=1 lists the
+// frames of each switch, the long ones and those that made pictures ahead.
 void BM_LevelOneFrames(benchmark::State& state) {
-  double worst = 0, p99 = 0, over33 = 0, switchWorst = 0, frames = 0, held = 0, mostWork = 0;
+  double worst = 0, p99 = 0, over33 = 0, switchWorst = 0, frames = 0, held = 0, mostWork = 0, anchorMs = 0;
   for (auto _ : state) {
     SceneFrame f(1920, 1080);
+    FullScreenCopy anchor(f.sdl, 1920, 1080);
     app::AppHooks hooks = app::DefaultHooks();
     // The stored keys the game writes, which the script's expects read.
     engine::MemoryPreferenceStore& prefs = f.services.prefs;
@@ -513,6 +533,7 @@ void BM_LevelOneFrames(benchmark::State& state) {
     const engine::Scene* scene = nullptr;
     int sinceSwitch = 0;
     while (!runner.finished() && ms.size() < 60 * 900) {
+      if (ms.size() % 10 == 0) anchor.Once();
       if (!f.renderer->catchingUp()) runner.Update(kFrame);
       const double t = f.Frame();
       ms.push_back(t);
@@ -533,8 +554,10 @@ void BM_LevelOneFrames(benchmark::State& state) {
     p99 = Quantile(ms, 0.99);
     over33 = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double t) { return t > 33; }));
     frames = static_cast<double>(ms.size());
+    anchorMs = anchor.MedianMs();
     state.SetIterationTime(Quantile(ms, 0.5) / 1000);
   }
+  state.counters["anchor_ms"] = anchorMs;
   state.counters["worst_ms"] = worst;
   state.counters["p99_ms"] = p99;
   state.counters["frames_over_33ms"] = over33;
