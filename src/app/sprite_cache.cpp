@@ -62,10 +62,9 @@ std::string SvgBandOf(const std::string& stretched, int height, int top, int row
 
 namespace {
 
-// The largest rectangle under a histogram of column heights whose bottom is
-// row `y`, if larger than `best`: the columns in a stack of rising heights.
-void LargestUnder(const std::vector<int>& heights, int y, std::vector<int>& stack, SDL_Rect* best) {
-  const int w = static_cast<int>(heights.size());
+// The largest rectangle under a histogram of `w` column heights whose bottom
+// is row `y`, if larger than `best`: the columns in a stack of rising heights.
+void LargestUnder(const int* heights, int w, int y, std::vector<int>& stack, SDL_Rect* best) {
   stack.clear();
   for (int x = 0; x <= w; ++x) {
     const int h = x < w ? heights[x] : 0;
@@ -79,9 +78,14 @@ void LargestUnder(const std::vector<int>& heights, int y, std::vector<int>& stac
   }
 }
 
+// Blocks of this many pixels a side make up the solid rectangle: it is found
+// at a sixteenth of the pixels' cost, a few pixels inside the largest one.
+constexpr int kSolidBlock = 4;
+
 // Whether every pixel is opaque, the smallest rectangle that holds every
-// pixel that is not clear (empty for a clear picture), and the largest
-// rectangle of opaque pixels of a picture of at least `smallestSolid` pixels.
+// pixel that is not clear (empty for a clear picture), and for a picture of
+// at least `smallestSolid` pixels the largest rectangle of whole blocks of
+// opaque pixels.
 void Coverage(SDL_Surface* s, int smallestSolid, bool* opaque, SDL_Rect* content, SDL_Rect* solid) {
   *opaque = false;
   *content = {0, 0, s->w, s->h};
@@ -93,24 +97,37 @@ void Coverage(SDL_Surface* s, int smallestSolid, bool* opaque, SDL_Rect* content
   }
   if (SDL_LockSurface(s) != 0) return;
   const Uint32 amask = s->format->Amask;
-  const bool findSolid = s->w * s->h >= smallestSolid;
-  // Each column's count of opaque pixels ending at the row.
-  std::vector<int> heights(findSolid ? static_cast<size_t>(s->w) : 0), stack;
+  const bool findSolid = s->w * s->h >= smallestSolid && s->w >= kSolidBlock && s->h >= kSolidBlock;
+  // Per column of whole blocks: whether the block row being read is opaque so
+  // far, and how many opaque blocks end at it.
+  const int columns = s->w / kSolidBlock;
+  std::vector<int> whole(findSolid ? static_cast<size_t>(columns) : 0, 1), heights(whole.size(), 0), stack;
+  SDL_Rect blocks{0, 0, 0, 0};
   bool all = true;
   int left = s->w, right = -1, top = s->h, bottom = -1;
   for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     int first = -1, last = -1;
+    int* blockOpaque = whole.data();
     for (int x = 0; x < s->w; ++x) {
       const Uint32 a = row[x] & amask;
-      if (a != amask) all = false;
-      if (findSolid) heights[x] = a == amask ? heights[x] + 1 : 0;
+      if (a != amask) {
+        all = false;
+        if (findSolid && x < columns * kSolidBlock) blockOpaque[x / kSolidBlock] = 0;
+      }
       if (a) {
         if (first < 0) first = x;
         last = x;
       }
     }
-    if (findSolid) LargestUnder(heights, y, stack, solid);
+    if (findSolid && y % kSolidBlock == kSolidBlock - 1) {
+      int* h = heights.data();
+      for (int c = 0; c < columns; ++c) {
+        h[c] = blockOpaque[c] ? h[c] + 1 : 0;
+        blockOpaque[c] = 1;
+      }
+      LargestUnder(h, columns, y / kSolidBlock, stack, &blocks);
+    }
     if (first < 0) continue;
     left = std::min(left, first);
     right = std::max(right, last);
@@ -120,7 +137,8 @@ void Coverage(SDL_Surface* s, int smallestSolid, bool* opaque, SDL_Rect* content
   SDL_UnlockSurface(s);
   *opaque = all;
   *content = right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
-  if (all) *solid = *content;
+  *solid = all ? *content
+               : SDL_Rect{blocks.x * kSolidBlock, blocks.y * kSolidBlock, blocks.w * kSolidBlock, blocks.h * kSolidBlock};
   if (solid->w * solid->h < smallestSolid) *solid = {0, 0, 0, 0};
 }
 
