@@ -124,8 +124,13 @@ class AdMarks : public ::testing::TestWithParam<std::tuple<AdCase, Shape>> {
   void ExpectMarkShown(const std::string& when) {
     const AdCase& ad = std::get<0>(GetParam());
     const Shape& shape = std::get<1>(GetParam());
-    renderer->Draw(engine, app::FitViewport({static_cast<float>(shape.width), static_cast<float>(shape.height)},
-                                            {static_cast<float>(shape.width), static_cast<float>(shape.height)}));
+    // A frame whose new pictures are still being made keeps the last one
+    // on the screen; the mark is looked at in the frame that shows them.
+    const app::Viewport viewport =
+        app::FitViewport({static_cast<float>(shape.width), static_cast<float>(shape.height)},
+                         {static_cast<float>(shape.width), static_cast<float>(shape.height)});
+    for (int held = 0; !renderer->Draw(engine, viewport) && held < 600; ++held) {
+    }
     engine::GameObject* holder = engine.FindObject(ad.holder);
     ASSERT_TRUE(holder && holder->activeInHierarchy()) << ad.holder << " is not shown " << when;
     engine::GameObject* mark = holder->Find("AdMark");
