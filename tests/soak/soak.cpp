@@ -6,8 +6,11 @@
 // state) and gets --events random inputs: taps, presses, drags and lifts at
 // random places and on random live objects, random waits, pause and resume,
 // lost focus and resizes. Scenes the game switches to along the way are
-// played on for a while, then the finger goes back to the scene under test. The run is reproducible from its seed; when it dies (a sanitizer
-// report, a crash, a hang) it prints the seed and the last inputs first.
+// played on for a while, then the finger goes back to the scene under test.
+// A scene whose seed is odd is played with the tap-to-place assist on, so
+// random taps pick tools up and carry them off too. The run is reproducible
+// from its seed; when it dies (a sanitizer report, a crash, a hang) it prints
+// the seed and the last inputs first.
 //
 // After a scene's inputs, its demo script (the one in scripts/demo/ that
 // names it with --scene) must still play to its end in the same run, without
@@ -47,6 +50,7 @@
 #include "engine/ui_image.h"
 #include "game/core/game_manager.h"
 #include "game/core/services.h"
+#include "game/interaction/tap_to_place.h"
 #include "scenes/scene_table.h"
 
 namespace {
@@ -146,6 +150,7 @@ class Soak {
     game::GameManager::ResetForTests();
     engine_.System<engine::AudioSystem>().clips().SetSoundsFolder(AC_SOURCE_DIR "/assets/sounds");
     Resize();
+    game::SetTapToPlace(seed % 2 == 1);
     engine_.LoadSceneNow(scene);
   }
   ~Soak() { game::GameManager::ResetForTests(); }
