@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/pointer_input.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -30,6 +31,13 @@ game::GuideHand* AddGuideHand(engine::Scene& scene, std::vector<GuideStep> steps
   g->handSprite = "indicator_drag_hand.svg";
   engine::Engine* engine = &guide->engine();
   g->nextMove = [engine, steps = std::move(steps)]() -> std::optional<game::GuideMove> {
+    // A tool the tap-to-place assist holds picked goes first: where to tap.
+    if (const auto* input = engine->FindSystem<engine::PointerInput>(); input && input->Picked()) {
+      for (const GuideStep& s : steps)
+        if (s.from.Get() == input->Picked() && (!s.when || s.when()))
+          return game::GuideMove{s.tool, s.target, s.from.Get(), s.to.Get()};
+      if (auto picked = game::PickedTool(*engine)) return picked;
+    }
     for (const GuideStep& s : steps) {
       GameObject* from = s.from.Get();
       if (!from || !(s.when ? s.when() : game::UsableNow(from))) continue;

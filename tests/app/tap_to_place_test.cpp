@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "support/temp_dir.h"
 #include "engine/pointer_input.h"
+#include "game/interaction/guide_hand.h"
 #include "game/interaction/tap_to_place.h"
 #include "demo_finger.h"
 
@@ -231,6 +232,26 @@ TEST_P(TapToPlaceStep, TwoTapsPlayTheFingersDragWithTheAssistOnAndDoNothingWithI
   // drag at its own pace after it.
   const double dragSeconds = (assisted.path.size() - 1) * play::WorkshopFinger::kFrame;
   EXPECT_GE(dragSeconds, engine::PointerInput::kPlaceRestSeconds);
+}
+
+// A child who picked a tool and then hesitates is shown where to tap: the
+// guiding hand goes from the picked tool to its target six quiet seconds on.
+TEST_P(TapToPlaceStep, AHesitatingChildIsShownWhereThePickedToolGoes) {
+  const StepCase& c = GetParam();
+  StepFinger f(c, true);
+  ASSERT_TRUE(f.ready);
+  f.log.Clear();
+  f.Tap(f.tool);
+  ASSERT_NE(f.input().Picked(), nullptr);
+  ASSERT_TRUE(f.Until([&] { return !f.log.Events("hint").empty(); }, 7)) << "no hint for the picked tool";
+  const json hint = f.log.Events("hint").front();
+  EXPECT_EQ(hint["tool"], f.tool->name);
+  if (*c.arrival) {
+    EXPECT_EQ(hint["target"], f.target->name);
+  }
+  EXPECT_NEAR(hint["t"].get<double>() - f.log.Events("assist").front()["t"].get<double>(),
+              game::GuideHand::kQuietSeconds, 0.05);
+  EXPECT_EQ(f.input().Picked(), f.tool) << "the hint leaves the tool picked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TapToPlaceStep, ::testing::ValuesIn(kSteps),

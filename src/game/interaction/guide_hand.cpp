@@ -50,6 +50,15 @@ bool UsableNow(const engine::GameObject* object) {
   return true;
 }
 
+std::optional<GuideMove> PickedTool(engine::Engine& engine) {
+  const auto* input = engine.FindSystem<engine::PointerInput>();
+  engine::GameObject* picked = input ? input->Picked() : nullptr;
+  const auto* tool = picked ? picked->GetComponent<StandardTool>() : nullptr;
+  engine::GameObject* target = tool ? TargetOf(engine, *tool) : nullptr;
+  if (!target) return std::nullopt;
+  return GuideMove{picked->name, target->name, picked, target};
+}
+
 std::optional<GuideMove> ArmedTool(engine::Engine& engine) {
   engine::Scene* scene = engine.currentScene();
   if (!scene) return std::nullopt;

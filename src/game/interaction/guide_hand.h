@@ -83,6 +83,11 @@ void AnswerRefusedTaps(engine::Button& button);
 // taps, a tool on it may be dragged, and a hint animation on it is inviting.
 bool UsableNow(const engine::GameObject* object);
 
+// The tool the tap-to-place assist holds picked, with the target it is
+// brought to: the next move is to tap there. None when nothing is picked or
+// the picked object is no standard tool with a target on screen.
+std::optional<GuideMove> PickedTool(engine::Engine& engine);
+
 // The first tool of the current scene that invites a drag (shown, draggable,
 // its hint animation on, not yet at its target) with the target it is
 // brought to; none when no tool waits. `Continued` tools worked over spots
