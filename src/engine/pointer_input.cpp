@@ -174,7 +174,10 @@ void PointerInput::HandleRelease(int id, Vec2 pos) {
     if (!tap_ || id != tap_->id) return;
     const Vec2 at = Finite(pos) ? pos : tap_->press;
     tap_.reset();
-    StartPlacing(at);
+    // While the game stands still (the pause panel, an ad) a tap places
+    // nothing: the tool goes back.
+    if (engine_.clock().timeScale() > 0.f) StartPlacing(at);
+    else Unpick();
     return;
   }
   DoRelease(id, pos, false);

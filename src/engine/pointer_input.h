@@ -30,8 +30,9 @@
 // drag gives it. Fingers that touch while the drag plays are ignored. A tap on
 // the picked object itself lets it go where it is (a press there and a drag
 // carry it on as a finger's drag), a tap on a button lets it go and presses
-// the button, and a drag that starts elsewhere lets it go and plays on as
-// that finger's own drag.
+// the button, a tap while the game's time stands still lets it go, and a
+// drag that starts elsewhere lets it go and plays on as that finger's own
+// drag.
 #include <deque>
 #include <map>
 #include <optional>

@@ -177,6 +177,7 @@ class NextTouch : public TapToPlace, public ::testing::WithParamInterface<NextTo
   using TapToPlace::Tap;
   using UiFixture::MoveTo;
   using UiFixture::Px;
+  using UiFixture::engine;
 };
 
 TEST_P(NextTouch, MeansWhatItSays) {
@@ -224,6 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
         NextTouchCase{"ATapOnAButtonLetsItGoAndPressesTheButton",
                       [](NextTouch& t) { t.Tap(t.Px(400, -300)); },
                       {"Tool:touch", "Tool:lift", "Button:click"},
+                      {-400, 0}},
+        NextTouchCase{"ATapWhileTimeStandsStillLetsItGo",
+                      [](NextTouch& t) {
+                        t.engine.clock().SetTimeScale(0.f);
+                        t.Tap(t.Px(0, 0));
+                      },
+                      {"Tool:touch", "Tool:lift"},
                       {-400, 0}},
         NextTouchCase{"ATapOnAnotherToolIsWhereThePickedOneGoes",
                       [](NextTouch& t) { t.Tap(t.Px(400, 300)); },
