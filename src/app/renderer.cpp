@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/paint_surface.h"
 #include "engine/ui_text.h"
@@ -78,6 +81,15 @@ bool FourBytesAPixel(Uint32 format) {
   return format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
 }
 
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  // Many small rasters (particles, labels, small textures of the GL driver)
+  // come and go inside the heap; the pages they leave free between the
+  // survivors go back to the system here instead of staying with the game.
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 void SetTextureTint(SDL_Texture* texture, engine::Color c) {
@@ -107,10 +119,12 @@ bool Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   ++frame_;
   sprites_.NextFrame();
   workLastFrame_ = 0;
+  texts_.NextFrame();
   const bool drawable = viewport.gameSize.x > 0 && viewport.gameSize.y > 0;
   if (drawable) {
     BuildDrawList(engine, items_);
     gameArea_ = viewport.gameSize;
+    gameOrigin_ = viewport.gameOrigin;
   }
   const size_t budget = SpriteCache::BudgetFor(static_cast<int>(viewport.gameSize.x), static_cast<int>(viewport.gameSize.y));
   if (drawable && budget != sprites_.budget()) sprites_.SetBudget(budget);
@@ -133,7 +147,11 @@ bool Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   // A scene left behind keeps none of its rasters once the next one has
   // drawn its first frame: only what that frame drew stays.
   if (scene != scene_ || (scene && scene->name() != sceneName_)) {
-    if (scene_) sprites_.KeepOnlyThisFrame();
+    if (scene_) {
+      sprites_.KeepOnlyThisFrame();
+      texts_.KeepOnlyThisFrame();
+      ReturnFreedMemory();
+    }
     scene_ = scene;
     sceneName_ = scene ? scene->name() : std::string();
     sceneFrames_ = 0;
@@ -183,8 +201,19 @@ bool Renderer::Prepare(const std::vector<DrawItem>& items, size_t from, size_t t
     if (d.kind == DrawItem::Kind::Sprite) {
       // A picture whose size moves under a loading screen is drawn from its
       // nearest raster, as in the open.
+      const Vec2 size = DrawnSize(d);
+      // Of a picture larger than the screen, the part on it, as the frame draws it.
+      SDL_Rect part, at;
+      if (VisiblePart(d, size, gameOrigin_, &part, &at)) {
+        const SpriteCache::PartState state = sprites_.PreparePart(d.sprite, size, part, work);
+        if (state == SpriteCache::PartState::Ready) continue;
+        if (state == SpriteCache::PartState::Pending) {
+          ready = false;
+          continue;
+        }
+      }
       if (firstSizeOnly && sprites_.HasExactRaster(d.sprite)) continue;
-      if (!sprites_.Prepare(d.sprite, DrawnSize(d), work)) ready = false;
+      if (!sprites_.Prepare(d.sprite, size, work)) ready = false;
       continue;
     }
     if (d.kind != DrawItem::Kind::Particle && d.kind != DrawItem::Kind::Text) continue;
@@ -278,9 +307,19 @@ void Renderer::FindOccluders(const std::vector<DrawItem>& items, size_t first, V
     const Vec2 size = DrawnSize(d);
     // A tinted one is drawn from its own raster with the tint baked in.
     if (size.x <= 0 || size.y <= 0 || DrawsTinted(d, size)) continue;
+    // Of a picture larger than the screen, the part on it (the draw finds it again).
+    SDL_Rect part, at;
+    if (VisiblePart(d, size, origin, &part, &at)) {
+      const SpriteCache::Raster p = sprites_.FindPart(d.sprite, size, part);
+      if (p.texture) {
+        if (!p.uniform && p.solid.w * p.solid.h >= kSmallestOccluder)
+          occluders_.push_back({{at.x + p.solid.x, at.y + p.solid.y, p.solid.w, p.solid.h}, i});
+        continue;
+      }
+    }
     // Found once a frame: the draw below uses this raster.
     const SpriteCache::Raster r = found_[i] = sprites_.Find(d.sprite, size);
-    if (!r.exact || r.solid.w * r.solid.h < kSmallestOccluder) continue;
+    if (!r.exact || r.uniform || r.solid.w * r.solid.h < kSmallestOccluder) continue;
     // Where the plain copy puts the raster's corner (as DrawTextured does).
     const int left = static_cast<int>(std::lround(d.center.x + origin.x - size.x / 2));
     const int top = static_cast<int>(std::lround(d.center.y + origin.y - size.y / 2));
@@ -359,6 +398,25 @@ Vec2 Renderer::DrawnSize(const DrawItem& d) {
     size = {std::copysign(fw, size.x), std::copysign(fh, size.y)};
   }
   return size;
+}
+
+bool Renderer::VisiblePart(const DrawItem& d, Vec2 size, Vec2 origin, SDL_Rect* part, SDL_Rect* at) const {
+  if (d.fill != engine::FillMethod::None || std::fmod(d.angle, 360.f) != 0.f || size.x <= 0 || size.y <= 0 ||
+      gameArea_.x <= 0 || gameArea_.y <= 0)
+    return false;
+  // Where the plain copy of its raster lands.
+  const Vec2 c = d.center + origin;
+  const SDL_Rect rect{static_cast<int>(std::lround(c.x - size.x / 2)), static_cast<int>(std::lround(c.y - size.y / 2)),
+                      static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))};
+  const SDL_Rect area{static_cast<int>(std::lround(origin.x)), static_cast<int>(std::lround(origin.y)),
+                      static_cast<int>(gameArea_.x), static_cast<int>(gameArea_.y)};
+  SDL_Rect shown;
+  if (rect.w <= 0 || rect.h <= 0 || !SDL_IntersectRect(&rect, &area, &shown)) return false;
+  // Nearly all of it on the screen: the whole raster does.
+  if (static_cast<int64_t>(shown.w) * shown.h * 10 > static_cast<int64_t>(rect.w) * rect.h * 9) return false;
+  *part = {shown.x - rect.x, shown.y - rect.y, shown.w, shown.h};
+  *at = {shown.x, shown.y, shown.w, shown.h};
+  return true;
 }
 
 SpriteCache::Raster Renderer::TurnedParticle(const DrawItem& d, int* side, bool made) {
@@ -452,14 +510,35 @@ void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
   // pressed button) is copied from a raster with the tint baked in.
   if (DrawsTinted(d, size)) {
     const SpriteCache::Raster tinted = sprites_.FindTinted(d.sprite, size, d.color);
-    if (tinted.texture) {
+    if (tinted.texture && !tinted.uniform) {
       DrawItem plain = d;
       plain.color = {};
       DrawTextured(tinted, plain, origin, size);
       return;
     }
   }
-  const SpriteCache::Raster r = found_[drawing_].texture ? found_[drawing_] : sprites_.Find(d.sprite, size);
+  SDL_Rect part, at;
+  SpriteCache::Raster r;
+  if (VisiblePart(d, size, origin, &part, &at)) r = sprites_.FindPart(d.sprite, size, part);
+  if (r.texture && !r.uniform) {
+    // Only what is on the screen of a picture larger than it.
+    if (r.content.w <= 0) return;
+    const SDL_Rect dst{at.x + r.content.x, at.y + r.content.y, r.content.w, r.content.h};
+    SetTextureTint(r.texture, d.color);
+    SetBlend(r, d.color);
+    SDL_RenderCopy(renderer_, r.texture, &r.content, &dst);
+    return;
+  }
+  if (!r.texture) r = found_[drawing_].texture ? found_[drawing_] : sprites_.Find(d.sprite, size);
+  if (r.uniform) {
+    // A picture of one colour is a filled rectangle of it.
+    DrawItem plain = d;
+    const SDL_Color c = r.uniformColor;
+    plain.color = {d.color.r * c.r / 255.f, d.color.g * c.g / 255.f, d.color.b * c.b / 255.f, d.color.a};
+    plain.size = size;
+    DrawTextured(white_, plain, origin);
+    return;
+  }
   if (!r.exact && r.texture && !sprites_.IsPlaceholder(r.texture) && std::fmod(d.angle, 360.f) == 0.f &&
       d.fill == engine::FillMethod::None && std::abs(size.x * size.y) >= kScaledByHand) {
     // A pulse or a tween between the sizes it has rasters of: re-scaled by

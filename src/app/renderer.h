@@ -89,6 +89,10 @@ class Renderer {
   bool CoversGameArea(const DrawItem& d) const;
   // A sprite's size on the screen (fitted when it keeps its aspect).
   engine::Vec2 DrawnSize(const DrawItem& d);
+  // The part of a sprite drawn upright at `size` that is on the screen, in
+  // the raster's pixels, and where that part lands (`at`); false when the
+  // sprite is not upright or all of it or none of it shows.
+  bool VisiblePart(const DrawItem& d, engine::Vec2 size, engine::Vec2 origin, SDL_Rect* part, SDL_Rect* at) const;
   // A small square particle's turned raster; none for the others (`made`:
   // only one made before).
   SpriteCache::Raster TurnedParticle(const DrawItem& d, int* side, bool made = false);
@@ -137,6 +141,7 @@ class Renderer {
   size_t drawing_ = 0;                      // the item being drawn
   std::vector<SDL_Rect> pieces_, scratch_, rest_;
   engine::Vec2 gameArea_;  // of the frame being drawn; none until the first
+  engine::Vec2 gameOrigin_;  // where it lies in the window
   struct PaintEntry {
     SDL_Texture* texture = nullptr;
     uint64_t version = 0;

@@ -85,9 +85,10 @@ constexpr int kSolidBlock = 4;
 // Whether every pixel is opaque, the smallest rectangle that holds every
 // pixel that is not clear (empty for a clear picture), and for a picture of
 // at least `smallestSolid` pixels the largest rectangle of whole blocks of
-// opaque pixels.
-void Coverage(SDL_Surface* s, int smallestSolid, bool* opaque, SDL_Rect* content, SDL_Rect* solid) {
+// opaque pixels; whether every pixel is the same.
+void Coverage(SDL_Surface* s, int smallestSolid, bool* opaque, SDL_Rect* content, SDL_Rect* solid, bool* uniform) {
   *opaque = false;
+  *uniform = false;
   *content = {0, 0, s->w, s->h};
   *solid = {0, 0, 0, 0};
   if (!s->format->Amask) {
@@ -104,6 +105,8 @@ void Coverage(SDL_Surface* s, int smallestSolid, bool* opaque, SDL_Rect* content
   std::vector<int> whole(findSolid ? static_cast<size_t>(columns) : 0, 1), heights(whole.size(), 0), stack;
   SDL_Rect blocks{0, 0, 0, 0};
   bool all = true;
+  const Uint32 corner = s->w > 0 && s->h > 0 ? *static_cast<const Uint32*>(s->pixels) : 0;
+  bool same = s->format->BytesPerPixel == 4;
   int left = s->w, right = -1, top = s->h, bottom = -1;
   for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
@@ -115,6 +118,7 @@ void Coverage(SDL_Surface* s, int smallestSolid, bool* opaque, SDL_Rect* content
         all = false;
         if (findSolid && x < columns * kSolidBlock) blockOpaque[x / kSolidBlock] = 0;
       }
+      if (row[x] != corner) same = false;
       if (a) {
         if (first < 0) first = x;
         last = x;
@@ -136,6 +140,7 @@ void Coverage(SDL_Surface* s, int smallestSolid, bool* opaque, SDL_Rect* content
   }
   SDL_UnlockSurface(s);
   *opaque = all;
+  *uniform = all && same;
   *content = right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
   *solid = all ? *content
                : SDL_Rect{blocks.x * kSolidBlock, blocks.y * kSolidBlock, blocks.w * kSolidBlock, blocks.h * kSolidBlock};
@@ -197,6 +202,26 @@ std::string SvgTurnedTo(const std::string& svg, int side, float degrees) {
   return svg.substr(0, p.open) + head + svg.substr(p.close + 1, p.end - p.close - 1) + "</g></svg>";
 }
 
+std::string SvgPartOf(const std::string& svg, int width, int height, SDL_Rect part) {
+  SvgParts p;
+  if (!SplitSvg(svg, &p) || width <= 0 || height <= 0 || part.w <= 0 || part.h <= 0) return {};
+  std::string tag = svg.substr(p.open, p.close - p.open);
+  for (const char* name : {" width=\"", " height=\"", " preserveAspectRatio=\"", " viewBox=\""}) {
+    const size_t at = tag.find(name);
+    if (at == std::string::npos) continue;
+    const size_t valueEnd = tag.find('"', at + std::strlen(name));
+    if (valueEnd == std::string::npos) return {};
+    tag.erase(at, valueEnd + 1 - at);
+  }
+  // The same scale as the whole picture's, its view box moved to the part.
+  const float* v = p.box;
+  const double sx = v[2] / width, sy = v[3] / height;
+  char sized[256];
+  std::snprintf(sized, sizeof sized, " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"",
+                part.w, part.h, v[0] + part.x * sx, v[1] + part.y * sy, part.w * sx, part.h * sy);
+  return svg.substr(0, p.open) + tag + sized + svg.substr(p.close);
+}
+
 std::string SvgTiltedTo(const std::string& svg, int width, int height, float degrees, int* boxWidth, int* boxHeight) {
   SvgParts p;
   if (!SplitSvg(svg, &p) || width == 0 || height == 0) return {};
@@ -249,17 +274,20 @@ void SpriteCache::Clear() {
   for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
   textures_.clear();
   bytes_ = 0;
+  partKey_.clear();
+  moving_.clear();
 }
 
 void SpriteCache::Forget(const std::string& file) {
-  // Baked tints are named after the file and a '#', tilts an '@'.
-  const std::string tinted = std::string(file).append(1, '#'), tilted = std::string(file).append(1, '@');
+  // Baked tints are named after the file and a '#', tilts an '@', parts a '['.
+  const std::string tinted = std::string(file).append(1, '#'), tilted = std::string(file).append(1, '@'),
+                    parted = std::string(file).append(1, '[');
   std::erase_if(jobs_, [&file](auto& j) {
     if (std::get<0>(j.first) != file) return false;
     if (j.second.surface) SDL_FreeSurface(j.second.surface);
     return true;
   });
-  for (const std::string* name : {&file, &tinted, &tilted}) {
+  for (const std::string* name : {&file, &tinted, &tilted, &parted}) {
     auto it = textures_.lower_bound(Key{*name, std::numeric_limits<int>::min(), std::numeric_limits<int>::min()});
     while (it != textures_.end() &&
            (name == &file ? std::get<0>(it->first) == file : std::get<0>(it->first).starts_with(*name))) {
@@ -328,6 +356,8 @@ void SpriteCache::KeepOnlyThisFrame() {
   }
   waiting_.clear();
   DropJobs();
+  partKey_.clear();
+  moving_.clear();
 }
 
 void SpriteCache::SetBudget(size_t bytes) {
@@ -374,7 +404,24 @@ SpriteCache::Raster SpriteCache::Find(const std::string& file, engine::Vec2 pixe
     if (job->second.surface) SDL_FreeSurface(job->second.surface);
     jobs_.erase(job);
   }
+  DropOtherSizes(file);
   return Rasterise(file, src, width, height, key);
+}
+
+void SpriteCache::DropOtherSizes(const std::string& file) {
+  // Sizes of a picture that grew or shrank (a zoom, a tween) and are drawn
+  // no more: the new size takes their place rather than sit beside them.
+  // Sizes drawn in this frame or the last (the same picture drawn at two
+  // sizes at once) stay.
+  for (auto it = textures_.lower_bound(Key{file, 0, 0}); it != textures_.end() && std::get<0>(it->first) == file;) {
+    if (std::get<2>(it->first) <= 0 || it->second.forScene || it->second.lastFrame + 1 >= frame_) {
+      ++it;
+      continue;
+    }
+    bytes_ -= it->second.bytes;
+    SDL_DestroyTexture(it->second.texture);
+    it = textures_.erase(it);
+  }
 }
 
 bool SpriteCache::Settled(const Key& key, const std::string& file, const LastMade& made) {
@@ -438,6 +485,104 @@ SpriteCache::Raster SpriteCache::FindTinted(const std::string& file, engine::Vec
   lastTinted_[file] = frame_;
   const Raster r = Rasterise(file, src, width, height, key, /*stretch=*/true, rgb, alpha);
   return r.texture == placeholder_ ? Raster{} : r;
+}
+
+SpriteCache::Raster SpriteCache::FindPart(const std::string& file, engine::Vec2 pixels, SDL_Rect part) {
+  const Source& src = Load(file);
+  if (src.svg.empty() || failed_.count(file) || moving_.count(file)) return {};
+  const int width = std::max(1, static_cast<int>(std::lround(std::abs(pixels.x))));
+  const int height = std::max(1, static_cast<int>(std::lround(std::abs(pixels.y))));
+  if (part.w <= 0 || part.h <= 0 || part.w > kMaxSide || part.h > kMaxSide) return {};
+  const Key key{PartName(file, part), width, height};
+  ++clock_;
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    Touch(it->second);
+    partKey_[file] = key;
+    return RasterOf(it->second, true);
+  }
+  // Another part of it a moment ago: it moves, or its size does.
+  if (const auto last = partKey_.find(file); last != partKey_.end() && last->second != key) {
+    moving_.insert(file);
+    return {};
+  }
+  const std::string text = SvgPartOf(src.svg, width, height, part);
+  if (text.empty()) return {};
+  partKey_[file] = key;
+  // One begun band by band is made whole now that it is drawn.
+  if (auto job = jobs_.find(key); job != jobs_.end()) {
+    if (job->second.surface) SDL_FreeSurface(job->second.surface);
+    jobs_.erase(job);
+  }
+  // In the same bands as one made over several frames, so it has the same
+  // pixels however it was made.
+  SDL_Surface* surface = nullptr;
+  if (static_cast<size_t>(part.w) * part.h > kBandPixels) {
+    Job j{text, part.w, part.h};
+    while (j.rows < j.height && AddBand(j)) {
+    }
+    if (j.rows == j.height) surface = std::exchange(j.surface, nullptr);
+    else if (j.surface) SDL_FreeSurface(j.surface);
+  }
+  if (!surface) surface = LoadSvg(text, part.w, part.h);
+  const Raster r = Finish(file, true, surface, key, /*stretchedWhole=*/false, 0xFFFFFF);
+  if (r.texture == placeholder_) return {};
+  // The part is all that shows: opaque, it hides what lies under it.
+  opaque_[file] = r.opaque;
+  return r;
+}
+
+std::string SpriteCache::PartName(const std::string& file, SDL_Rect part) {
+  char name[96];
+  std::snprintf(name, sizeof name, "[%d,%d,%d,%d", part.x, part.y, part.w, part.h);
+  return file + name;
+}
+
+SpriteCache::PartState SpriteCache::PreparePart(const std::string& file, engine::Vec2 pixels, SDL_Rect part,
+                                                RasterWork& work) {
+  const Source& src = Load(file);
+  if (src.svg.empty() || failed_.count(file) || moving_.count(file)) return PartState::Whole;
+  if (part.w <= 0 || part.h <= 0 || part.w > kMaxSide || part.h > kMaxSide) return PartState::Whole;
+  const int width = std::max(1, static_cast<int>(std::lround(std::abs(pixels.x))));
+  const int height = std::max(1, static_cast<int>(std::lround(std::abs(pixels.y))));
+  const Key key{PartName(file, part), width, height};
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    Touch(it->second);
+    partKey_[file] = key;
+    return PartState::Ready;
+  }
+  if (const auto last = partKey_.find(file); last != partKey_.end() && last->second != key) {
+    moving_.insert(file);
+    return PartState::Whole;
+  }
+  if (!work.Left()) return PartState::Pending;
+  auto job = jobs_.find(key);
+  if (job == jobs_.end()) {
+    std::string sized = SvgPartOf(src.svg, width, height, part);
+    if (sized.empty()) return PartState::Whole;
+    job = jobs_.emplace(key, Job{std::move(sized), part.w, part.h}).first;
+    partKey_[file] = key;
+  }
+  Job& j = job->second;
+  while (j.rows < j.height && work.Left()) {
+    const int before = j.rows;
+    if (!AddBand(j)) {
+      if (j.surface) SDL_FreeSurface(j.surface);
+      jobs_.erase(job);
+      moving_.insert(file);
+      return PartState::Whole;
+    }
+    work.Spend(kRasterUnits + static_cast<size_t>(j.rows - before) * j.width);
+  }
+  if (j.rows < j.height || !work.Left()) return PartState::Pending;
+  SDL_Surface* surface = std::exchange(j.surface, nullptr);
+  const size_t pixelsMade = static_cast<size_t>(j.width) * j.height;
+  jobs_.erase(job);
+  ++clock_;
+  const Raster r = Finish(file, true, surface, key, /*stretchedWhole=*/false, 0xFFFFFF);
+  // The part is all that shows: opaque, it hides what lies under it.
+  if (r.texture != placeholder_) opaque_[file] = r.opaque;
+  work.Spend(pixelsMade / 4);
+  return PartState::Ready;
 }
 
 SpriteCache::Raster SpriteCache::GetTurned(const std::string& file, float pixels, float degrees, engine::Color tint,
@@ -614,17 +759,33 @@ void SpriteCache::DropJobs() {
 SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, SDL_Surface* surface, const Key& key,
                                         bool stretchedWhole, uint32_t tint, uint32_t alpha) {
   SDL_Texture* texture = nullptr;
-  bool opaque = false;
+  bool opaque = false, uniform = false;
+  SDL_Color color{0, 0, 0, 0};
   SDL_Rect content{0, 0, 0, 0}, solid{0, 0, 0, 0};
   std::string why = "it is not a plain name inside the sprites folder";
   if (IsSafeAssetName(file)) why = "it cannot be read from " + (folder_ / file).string();
   if (readable) {
-    if (surface) Coverage(surface, kSmallestSolid, &opaque, &content, &solid);
+    if (surface) Coverage(surface, kSmallestSolid, &opaque, &content, &solid, &uniform);
     if (surface && stretchedWhole && alpha == 0xFF) opaque_[file] = opaque;
     if (surface && (tint != 0xFFFFFF || alpha != 0xFF)) Tint(surface, tint, alpha);
     // A baked alpha needs the alpha channel, and leaves no pixel opaque.
     opaque = opaque && alpha == 0xFF;
     if (alpha != 0xFF) solid = {0, 0, 0, 0};
+    uniform = uniform && opaque;
+    if (surface && uniform) {
+      // One colour all over: a single pixel of it is all there is to keep.
+      SDL_GetRGBA(*static_cast<const Uint32*>(surface->pixels), surface->format, &color.r, &color.g, &color.b,
+                  &color.a);
+      if (SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGB888)) {
+        *static_cast<Uint32*>(dot->pixels) = SDL_MapRGB(dot->format, color.r, color.g, color.b);
+        SDL_FreeSurface(surface);
+        surface = dot;
+        solid = {0, 0, 1, 1};
+        content = {0, 0, 1, 1};
+      } else {
+        uniform = false;
+      }
+    }
     if (surface && opaque) {
       // Without an alpha channel an unblended copy onto the screen is a plain
       // copy of rows.
@@ -661,7 +822,7 @@ SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, 
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   const size_t bytes = static_cast<size_t>(w) * h * 4;
-  Entry& e = textures_[key] = {texture, bytes, clock_, frame_, opaque, content, solid};
+  Entry& e = textures_[key] = {texture, bytes, clock_, frame_, opaque, content, solid, uniform, color};
   bytes_ += bytes;
   const Raster r = RasterOf(e, true);
   Evict();

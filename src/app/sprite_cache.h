@@ -24,6 +24,9 @@ namespace app {
 // The SVG with its root's size set to width x height and its picture stretched
 // to fill it; empty when it cannot be (no view box on the root).
 std::string SvgStretchedTo(const std::string& svg, int width, int height);
+// The part `part` (pixels from the top-left) of the SVG stretched to width x
+// height, as an SVG of the part's size; empty without a view box.
+std::string SvgPartOf(const std::string& svg, int width, int height, SDL_Rect part);
 // The SVG turned by `degrees` clockwise about its centre in a square `side`
 // pixels across that holds it at any turn; empty without a view box.
 std::string SvgTurnedTo(const std::string& svg, int side, float degrees);
@@ -92,6 +95,10 @@ class SpriteCache {
     // for pictures under kSmallestSolid pixels): copied unblended it shows
     // the same, and it hides whatever was drawn under it.
     SDL_Rect solid{0, 0, 0, 0};
+    // Every pixel is this one opaque colour (a plain panel or fade layer):
+    // the texture is a single pixel of it, to be drawn as a filled rectangle.
+    bool uniform = false;
+    SDL_Color uniformColor{0, 0, 0, 0};
   };
   static constexpr int kSmallestSolid = 96 * 96;
 
@@ -109,6 +116,11 @@ class SpriteCache {
   // rows at a time while `work` lasts, carrying on where the last call
   // stopped. True once it is made (or cannot be: its placeholder stands in).
   bool Prepare(const std::string& file, engine::Vec2 pixels, RasterWork& work);
+  // The same for FindPart(file, pixels, part): Ready once it is made,
+  // Pending while `work` ran out, Whole when the picture is drawn whole
+  // (it moves, or its part cannot be cut), which Prepare then makes.
+  enum class PartState { Ready, Pending, Whole };
+  PartState PreparePart(const std::string& file, engine::Vec2 pixels, SDL_Rect part, RasterWork& work);
   // Whether `file` has a raster stretched to some size, which Find draws
   // from while its size moves.
   bool HasExactRaster(const std::string& file) const;
@@ -141,8 +153,16 @@ class SpriteCache {
   // frames gets one, for up to kMaxBakedTints tints a picture; until then
   // the texture is null and the picture is drawn tinted.
   Raster FindTinted(const std::string& file, engine::Vec2 pixels, engine::Color tint);
-  // True once a raster of `file` stretched to its rectangle has shown every
-  // pixel opaque: drawn over the whole screen, it hides all drawn before it.
+  // Only `part` (pixels from the top-left) of `file` drawn at `pixels`: the
+  // part of a picture larger than the screen (a wide background) that is on
+  // it, as a raster of that part alone, so its pixels are neither kept nor
+  // rasterised past the screen's edges. The texture is null for a picture
+  // that moves or changes size (its part was another one a moment ago): it
+  // is drawn whole the usual way from then on, until the scene changes.
+  Raster FindPart(const std::string& file, engine::Vec2 pixels, SDL_Rect part);
+  // True once a raster of `file` stretched to its rectangle (or of the part
+  // of it on the screen) has shown every pixel opaque: drawn over the whole
+  // screen, it hides all drawn before it.
   bool IsOpaque(const std::string& file) const;
   // Starts a frame: sizes asked for in two frames in a row count as held.
   void NextFrame();
@@ -165,6 +185,7 @@ class SpriteCache {
   // by GetStepped: the first step at least as wide.
   static int StepWidth(engine::Vec2 pixels, float aspect);
 
+  // Bytes of the rasters kept (their textures' pixels).
   size_t bytes() const { return bytes_; }
   size_t rasterisations() const { return rasterisations_; }
   // Those of them made for particles (GetTurned, GetStepped).
@@ -190,6 +211,8 @@ class SpriteCache {
     bool opaque = false;
     SDL_Rect content{0, 0, 0, 0};
     SDL_Rect solid{0, 0, 0, 0};
+    bool uniform = false;
+    SDL_Color uniformColor{0, 0, 0, 0};
     bool forScene = false;  // a particle's: the budget leaves it to the scene's end
   };
   // A raster's file and size; stepped rasters have a height of 0, turned
@@ -213,7 +236,9 @@ class SpriteCache {
                 uint32_t tint, uint32_t alpha = 0xFF);
   void DropJobs();
   void Touch(Entry& e);
-  Raster RasterOf(const Entry& e, bool exact) const { return {e.texture, exact, e.opaque, e.content, e.solid}; }
+  Raster RasterOf(const Entry& e, bool exact) const {
+    return {e.texture, exact, e.opaque, e.content, e.solid, e.uniform, e.uniformColor};
+  }
   // Counts one more frame of `key` asked for and not made; true once it has
   // been asked for kSettleFrames frames in a row and `file` made no new
   // raster in the last kRasterGapFrames.
@@ -222,6 +247,10 @@ class SpriteCache {
   void Evict();
   // A particle's raster just made: the budget leaves it until the scene ends.
   void KeepForScene(const Key& key);
+  // The name of the part `part` of `file`, for its key.
+  static std::string PartName(const std::string& file, SDL_Rect part);
+  // Lets go of the exact sizes of `file` drawn in neither this frame nor the last.
+  void DropOtherSizes(const std::string& file);
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;
@@ -247,6 +276,8 @@ class SpriteCache {
   LastMade lastExact_;   // frame of each picture's newest exact raster
   LastMade lastTilted_;  // and of its newest tilted one
   LastMade lastTinted_;  // and tinted one
+  std::map<std::string, Key, std::less<>> partKey_;  // each picture's newest part
+  std::set<std::string, std::less<>> moving_;  // pictures drawn whole, for they move
   std::set<std::string> failed_;    // logged already
   std::map<std::string, bool, std::less<>> opaque_;
   std::map<std::string, std::set<uint32_t>, std::less<>> tintsOf_;  // baked colours by picture (0xRRGGBB, or 0xRRGGBBAA for tinted)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/log.h"
 
@@ -60,6 +61,7 @@ const TextCache::Label* TextCache::Get(const std::string& text, float fontPixels
   if (labels_.size() >= kMaxLabels) {
     auto oldest = std::min_element(labels_.begin(), labels_.end(),
                                    [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    bytes_ -= static_cast<size_t>(oldest->second.label.width) * oldest->second.label.height * 4;
     SDL_DestroyTexture(oldest->second.label.texture);
     labels_.erase(oldest);
   }
@@ -67,7 +69,30 @@ const TextCache::Label* TextCache::Get(const std::string& text, float fontPixels
   Entry& e = labels_[key];
   e.label = {texture, w, h, size};
   e.lastUse = clock_;
+  bytes_ += static_cast<size_t>(w) * h * 4;
   return &e.label;
+}
+
+void TextCache::KeepOnlyThisFrame() {
+  std::set<int> sizes;
+  for (auto it = labels_.begin(); it != labels_.end();) {
+    if (it->second.lastUse > frameStart_) {
+      sizes.insert(it->second.label.fontPixels);
+      ++it;
+      continue;
+    }
+    bytes_ -= static_cast<size_t>(it->second.label.width) * it->second.label.height * 4;
+    SDL_DestroyTexture(it->second.label.texture);
+    it = labels_.erase(it);
+  }
+  for (auto it = fonts_.begin(); it != fonts_.end();) {
+    if (sizes.count(it->first)) {
+      ++it;
+      continue;
+    }
+    TTF_CloseFont(it->second);
+    it = fonts_.erase(it);
+  }
 }
 
 }  // namespace app

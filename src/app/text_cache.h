@@ -38,6 +38,13 @@ class TextCache {
   size_t size() const { return labels_.size(); }
   // Labels rendered since the start.
   size_t rendered() const { return rendered_; }
+  // Bytes of the labels' textures kept.
+  size_t bytes() const { return bytes_; }
+  // Starts a frame.
+  void NextFrame() { frameStart_ = clock_; }
+  // Lets go of every label not drawn since the last NextFrame(), and of the
+  // font sizes none of those kept was rendered at.
+  void KeepOnlyThisFrame();
 
  private:
   TTF_Font* Font(int pixels);
@@ -53,6 +60,8 @@ class TextCache {
   std::map<std::tuple<std::string, int, int, int>, Entry> labels_;
   uint64_t clock_ = 0;
   size_t rendered_ = 0;
+  uint64_t frameStart_ = 0;
+  size_t bytes_ = 0;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 #include "app/renderer.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_image.h"
 #include "engine/ui_screen.h"
+#include "engine/ui_text.h"
 
 namespace {
 
@@ -433,6 +435,7 @@ TEST_F(AppRenderer, AScaledPaintSurfaceKeepsItsPixelsInPlace) {
 // Once the next scene has drawn its first frame, the rasters of the one left
 // behind are gone, whatever room the budget had; what both draw stays.
 TEST_F(AppRenderer, ASceneLeftBehindKeepsNoRasters) {
+  ASSERT_EQ(TTF_Init(), 0);
   engine.sceneTable().Add("Next", [](engine::Scene& scene) {
     engine::GameObject* o = scene.CreateObject("Only");
     o->size = {4, 4};
@@ -440,13 +443,87 @@ TEST_F(AppRenderer, ASceneLeftBehindKeepsNoRasters) {
   });
   Rect({-5, 0}, {4, 4}, {}, "btn_home.svg");
   Rect({5, 0}, {4, 4}, {}, "btn_play.svg");
+  Rect({0, 3}, {8, 2}, {})->AddComponent<engine::Text>("Hello", 1.f);
   Draw();
   EXPECT_EQ(renderer->sprites().size(), 2u);
+  ASSERT_EQ(renderer->texts().size(), 1u);
+  EXPECT_GT(renderer->texts().bytes(), 0u);
   engine.LoadSceneNow("Next");
   Draw();
+  EXPECT_EQ(renderer->texts().size(), 0u);
+  EXPECT_EQ(renderer->texts().bytes(), 0u);
   EXPECT_EQ(renderer->sprites().size(), 1u);
   EXPECT_EQ(renderer->sprites().bytes(), 80u * 80u * 4u);
   EXPECT_EQ(renderer->sprites().rasterisations(), 2u);
+  renderer.reset();
+  TTF_Quit();
+}
+
+// A picture of one colour (a fade layer) keeps a single pixel, not a
+// screenful, and draws the same: that colour times its tint, over the whole
+// rectangle, opaque or see-through.
+TEST_F(AppRenderer, APictureOfOneColourKeepsOnePixelAndDrawsAsAFill) {
+  Rect({0, 0}, {30, 20}, Color::Hex(0xFF0000));
+  engine::GameObject* layer = Rect({0, 0}, {20, 10}, Color{0.2f, 0.4f, 0.6f, 1}, "fade_layer.svg");
+  Draw();
+  const app::SpriteCache::Raster r = renderer->sprites().Find("fade_layer.svg", {kW, kH});
+  EXPECT_TRUE(r.uniform);
+  EXPECT_EQ(renderer->sprites().bytes(), 4u);
+  for (const auto& [x, y] : {std::pair{0, 0}, {kW - 1, kH - 1}, {200, 100}}) {
+    const Rgb c = At(x, y);
+    EXPECT_NEAR(c.r, 51, 1);
+    EXPECT_NEAR(c.g, 102, 1);
+    EXPECT_NEAR(c.b, 153, 1);
+  }
+  layer->GetComponent<engine::Image>()->color.a = 0.5f;
+  layer->localScale.x = -1;
+  Draw();
+  const Rgb faded = At(200, 100);
+  EXPECT_NEAR(faded.r, (255 + 51) / 2, 2);
+  EXPECT_NEAR(faded.g, 102 / 2, 2);
+  EXPECT_NEAR(faded.b, 153 / 2, 2);
+  EXPECT_EQ(renderer->sprites().rasterisations(), 1u);
+}
+
+// A picture that zooms gets a raster at each size it settles at; the sizes it
+// has left go as each new one is made, so scenes played again and again hold
+// the same bytes, within the budget, whatever they zoom through.
+TEST_F(AppRenderer, ScenesPlayedAgainAndAgainStayWithinTheBudget) {
+  engine.sceneTable().Add("Zoom", [](engine::Scene& scene) {
+    engine::GameObject* o = scene.CreateObject("Zooming");
+    o->size = {2, 2};
+    o->AddComponent<engine::Image>("btn_play.svg");
+    engine::GameObject* wide = scene.CreateObject("Wide");
+    wide->size = {30, 10};
+    wide->AddComponent<engine::Image>("bg_main_menu.svg");
+    wide->SetSiblingIndex(0);
+  });
+  engine.sceneTable().Add("Still", [](engine::Scene& scene) {
+    engine::GameObject* o = scene.CreateObject("Still");
+    o->size = {4, 4};
+    o->AddComponent<engine::Image>("btn_home.svg");
+  });
+  std::vector<size_t> afterRound;
+  for (int round = 0; round < 4; ++round) {
+    engine.LoadSceneNow("Zoom");
+    engine::GameObject* zooming = engine.currentScene()->Find("Zooming");
+    ASSERT_NE(zooming, nullptr);
+    // Six sizes, each held long enough to get its own raster.
+    for (int step = 0; step < 6; ++step) {
+      zooming->size = {2.f + step, 2.f + step};
+      for (uint64_t f = 0; f < app::SpriteCache::kRasterGapFrames + app::SpriteCache::kSettleFrames; ++f) {
+        Draw();
+        ASSERT_LE(renderer->sprites().bytes(), renderer->sprites().budget());
+      }
+    }
+    // The wide picture and at most the last two sizes of the zooming one.
+    EXPECT_LE(renderer->sprites().size(), 3u);
+    engine.LoadSceneNow("Still");
+    for (int f = 0; f < 10; ++f) Draw();
+    afterRound.push_back(renderer->sprites().bytes());
+  }
+  for (const size_t bytes : afterRound) EXPECT_EQ(bytes, afterRound.front());
+  EXPECT_EQ(afterRound.front(), 80u * 80u * 4u);
 }
 
 TEST(AppSpriteCache, BudgetDropsTheLeastRecentlyUsedButNeverWhatIsOnScreen) {
@@ -472,6 +549,51 @@ TEST(AppSpriteCache, BudgetDropsTheLeastRecentlyUsedButNeverWhatIsOnScreen) {
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
+}
+
+// The part of a picture on the screen is rasterised alone and shows the
+// same pixels as that part of the whole raster; a picture whose part moves
+// is drawn whole from then on.
+TEST(AppSpriteCache, APartOnTheScreenDrawsAsTheWholePictureDoes) {
+  SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* toWhole = SDL_CreateSoftwareRenderer(whole);
+  SDL_Renderer* toPart = SDL_CreateSoftwareRenderer(part);
+  {
+    const std::filesystem::path sprites = app::FindAssetsFolder({}) / "sprites";
+    app::SpriteCache wholeCache(toWhole, sprites), partCache(toPart, sprites);
+    for (const char* file : {"bg_main_menu.svg", "bg_loading_1.svg", "workshop_bg.svg"}) {
+      SCOPED_TRACE(file);
+      const SDL_Rect shown{130, 20, 400, 200};
+      SDL_Texture* w = wholeCache.Get(file, {660, 240});
+      const app::SpriteCache::Raster p = partCache.FindPart(file, {660, 240}, shown);
+      ASSERT_NE(w, nullptr);
+      ASSERT_NE(p.texture, nullptr);
+      int tw = 0, th = 0;
+      SDL_QueryTexture(p.texture, nullptr, nullptr, &tw, &th);
+      EXPECT_EQ(tw, 400);
+      EXPECT_EQ(th, 200);
+      SDL_SetTextureBlendMode(w, SDL_BLENDMODE_NONE);
+      SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(toWhole, w, &shown, nullptr);
+      SDL_RenderCopy(toPart, p.texture, nullptr, nullptr);
+      SDL_RenderFlush(toWhole);
+      SDL_RenderFlush(toPart);
+      int worst = 0;
+      for (int i = 0; i < 400 * 200 * 4; ++i)
+        worst = std::max(worst, std::abs(static_cast<const uint8_t*>(whole->pixels)[i] -
+                                         static_cast<const uint8_t*>(part->pixels)[i]));
+      EXPECT_LE(worst, 2);
+      // Another part of it: it moves, and is drawn whole.
+      EXPECT_EQ(partCache.FindPart(file, {660, 240}, {120, 20, 400, 200}).texture, nullptr);
+      EXPECT_EQ(partCache.FindPart(file, {660, 240}, shown).texture, nullptr);
+    }
+    EXPECT_EQ(partCache.bytes(), 3u * 400u * 200u * 4u);
+  }
+  SDL_DestroyRenderer(toWhole);
+  SDL_DestroyRenderer(toPart);
+  SDL_FreeSurface(whole);
+  SDL_FreeSurface(part);
 }
 
 TEST(AppSpriteCache, StepsAreAQuarterOctaveApartAndRoundUp) {
