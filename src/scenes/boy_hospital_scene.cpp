@@ -73,7 +73,7 @@ void FurnishDefaultRoom(GameObject* room) {
   Decoration(room, "WallClock", "boy_room_clock.svg", {0, 1}, {0, -150}, {160, 160}, 1.f);
   Decoration(room, "HeartMonitor", "boy_room_monitor.svg", {1, 0.5f}, {-176, -45}, {320, 260}, 0.85f);
   Decoration(room, "Cabinet", "boy_room_cabinet.svg", {-1, -1}, {142, 355}, {320, 330}, 0.7f);
-  Decoration(room, "Plant", "boy_room_plant.svg", {-1, -1}, {332, 352}, {180, 320}, 0.7f);
+  Decoration(room, "Plant", "boy_room_plant.svg", {-1, -1}, {332, 357.6f}, {240, 332}, 0.7f);
 }
 
 void FurnishAltRoom(GameObject* room) {
