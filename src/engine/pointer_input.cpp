@@ -129,6 +129,15 @@ void PointerInput::HandlePress(int id, Vec2 pos) {
     return;
   }
   touchedThisFrame_ = true;
+  if (assist_ == Assist::Placing && engine_.clock().timeScale() <= 0.f) {
+    // Time stopped under the drag (the pause panel, an ad): it cannot play
+    // on, and a finger ignored now could not close what stopped it. The
+    // carried object is let go where it is, and this touch is an ordinary one.
+    ForgetAssist();
+    DoRelease(heldId_, lastPos_, /*canceled=*/true);
+    DoPress(id, pos);
+    return;
+  }
   if (assist_ == Assist::Placing || tap_) {
     ignored_.insert(id);
     return;

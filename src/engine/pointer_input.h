@@ -27,7 +27,9 @@
 // next tap elsewhere plays the drag from there to the tapped point, one
 // pointer move a frame at a child's pace on game time, rests there a moment
 // and lets go, so the tool hears the same touch, drags and lift a finger's
-// drag gives it. Fingers that touch while the drag plays are ignored. A tap on
+// drag gives it. Fingers that touch while the drag plays are ignored, except
+// while time stands still under it (a pause, an ad): such a finger lets the
+// object go where it is and touches as ever. A tap on
 // the picked object itself lets it go where it is (a press there and a drag
 // carry it on as a finger's drag), a tap on a button lets it go and presses
 // the button, a tap while the game's time stands still lets it go, and a

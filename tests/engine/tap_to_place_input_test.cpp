@@ -363,4 +363,36 @@ TEST_F(TapToPlace, AToolPickedBeforeTheScreenChangesShapeStillGoesUnderTheTap) {
   EXPECT_NEAR(now.y, to.y, 0.05f);
 }
 
+// Time stops (the pause panel opened by the back key, an ad) while the assist
+// holds a tool picked or carries it: a finger on a button must still press it,
+// or a child could not close the ad or the panel.
+class TimeStops : public TapToPlace, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TimeStops, AndATapOnAButtonStillPressesItAndLetsTheToolGo) {
+  const bool carrying = GetParam();
+  GameObject* tool = Tool("Tool", {-400, 0});
+  GameObject* button = Box("Button", {400, -300}, {150, 150});
+  button->AddComponent<engine::Button>()->AddListener([this] { events.push_back("Button:click"); });
+  Tap(Px(-400, 0));
+  ASSERT_EQ(input().Picked(), tool);
+  if (carrying) {
+    Tap(Px(400, 300));
+    Frames(5);
+    ASSERT_TRUE(input().IsPlacing());
+  }
+  engine.clock().SetTimeScale(0.f);
+  Frames(2);
+  events.clear();
+  Tap(Px(400, -300));
+  Frames(2);
+  EXPECT_EQ(Count(events, "Button:click"), 1);
+  EXPECT_EQ(Count(events, "Tool:lift"), 1);
+  EXPECT_EQ(input().Picked(), nullptr);
+  EXPECT_FALSE(input().IsPlacing());
+  EXPECT_FALSE(input().IsHeld());
+}
+
+INSTANTIATE_TEST_SUITE_P(Assist, TimeStops, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WhileCarried" : "WhilePicked"; });
+
 }  // namespace
