@@ -155,11 +155,19 @@ void BM_ParticleCopy(benchmark::State& state, ParticleWay way) {
     app::SpriteCache cache(sdl, app::FindAssetsFolder({}) / "sprites");
     int side = 0;
     const bool scaled = way == ParticleWay::Scaled || way == ParticleWay::ScaledTinted;
-    SDL_Texture* texture =
+    const app::SpriteCache::Raster turned =
         way == ParticleWay::TurnedCopy || way == ParticleWay::Triangles
-            ? cache.Get("particle_smoke.svg", {kSide, kSide})
-            : cache.GetTurned("particle_smoke.svg", scaled ? kSide * 1.09f : kSide, 30, {}, &side).texture;
-    const int drawn = static_cast<int>(std::ceil(kSide * std::sqrt(2.f)));
+            ? app::SpriteCache::Raster{cache.Get("particle_smoke.svg", {kSide, kSide})}
+            : cache.GetTurned("particle_smoke.svg", scaled ? kSide * 1.09f : kSide, 30, {}, &side);
+    SDL_Texture* texture = turned.texture;
+    // The turned raster's part that is not clear, as the renderer copies it
+    // (a little smaller where it is scaled down).
+    int drawnW = static_cast<int>(std::ceil(kSide * std::sqrt(2.f))), drawnH = drawnW;
+    if (turned.cropped) {
+      const float shrink = scaled ? 1 / 1.09f : 1.f;
+      drawnW = static_cast<int>(std::lround(turned.content.w * shrink));
+      drawnH = static_cast<int>(std::lround(turned.content.h * shrink));
+    }
     const bool tinted = way == ParticleWay::Tinted || way == ParticleWay::ScaledTinted;
     for (auto _ : state) {
       for (int i = 0; i < 200; ++i) {
@@ -177,7 +185,7 @@ void BM_ParticleCopy(benchmark::State& state, ParticleWay way) {
           static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
           SDL_RenderGeometry(sdl, texture, v, 4, kQuad, 6);
         } else {
-          const SDL_Rect dst{static_cast<int>(x), static_cast<int>(y), drawn, drawn};
+          const SDL_Rect dst{static_cast<int>(x), static_cast<int>(y), drawnW, drawnH};
           SDL_RenderCopy(sdl, texture, nullptr, &dst);
         }
       }

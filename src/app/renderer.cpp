@@ -620,9 +620,12 @@ void Renderer::DrawParticle(const DrawItem& d, Vec2 origin) {
   }
   // Only the part that is not clear is copied: a strip of confetti fills a
   // fifth of its square, and a faded copy costs every pixel it spans.
-  const SDL_Rect src = turned.content.w > 0 ? turned.content : SDL_Rect{0, 0, side, side};
-  const SDL_Rect dst{static_cast<int>(std::lround(c.x - side / 2.f)) + src.x,
-                     static_cast<int>(std::lround(c.y - side / 2.f)) + src.y, src.w, src.h};
+  const SDL_Rect src = turned.cropped        ? SDL_Rect{0, 0, turned.content.w, turned.content.h}
+                       : turned.content.w > 0 ? turned.content
+                                              : SDL_Rect{0, 0, side, side};
+  const SDL_Rect at = turned.content.w > 0 ? turned.content : src;
+  const SDL_Rect dst{static_cast<int>(std::lround(c.x - side / 2.f)) + at.x,
+                     static_cast<int>(std::lround(c.y - side / 2.f)) + at.y, src.w, src.h};
   // A baked colour leaves only the fade to apply.
   SetTextureTint(turned.texture, turned.exact ? engine::Color{1, 1, 1, d.color.a} : d.color);
   SDL_RenderCopy(renderer_, turned.texture, &src, &dst);

@@ -759,7 +759,7 @@ void SpriteCache::DropJobs() {
 SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, SDL_Surface* surface, const Key& key,
                                         bool stretchedWhole, uint32_t tint, uint32_t alpha) {
   SDL_Texture* texture = nullptr;
-  bool opaque = false, uniform = false;
+  bool opaque = false, uniform = false, cropped = false;
   SDL_Color color{0, 0, 0, 0};
   SDL_Rect content{0, 0, 0, 0}, solid{0, 0, 0, 0};
   std::string why = "it is not a plain name inside the sprites folder";
@@ -794,6 +794,20 @@ SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, 
         surface = plain;
       }
     }
+    // A turned particle's raster keeps only its part that is not clear (a
+    // strip of confetti fills a fifth of its square).
+    const bool crop = std::get<2>(key) < 0 && content.w > 0 && (content.w < surface->w || content.h < surface->h);
+    if (surface && crop) {
+      SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, content.w, content.h, 32, surface->format->format);
+      SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+      if (part && SDL_BlitSurface(surface, &content, part, nullptr) == 0) {
+        SDL_FreeSurface(surface);
+        surface = part;
+        cropped = true;
+      } else if (part) {
+        SDL_FreeSurface(part);
+      }
+    }
     if (surface) {
       // Room first, so the old pictures are gone before the new one is copied.
       bytes_ += static_cast<size_t>(surface->w) * surface->h * 4;
@@ -822,7 +836,7 @@ SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, 
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   const size_t bytes = static_cast<size_t>(w) * h * 4;
-  Entry& e = textures_[key] = {texture, bytes, clock_, frame_, opaque, content, solid, uniform, color};
+  Entry& e = textures_[key] = {texture, bytes, clock_, frame_, opaque, content, solid, uniform, color, false, cropped};
   bytes_ += bytes;
   const Raster r = RasterOf(e, true);
   Evict();

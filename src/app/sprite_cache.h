@@ -99,6 +99,9 @@ class SpriteCache {
     // the texture is a single pixel of it, to be drawn as a filled rectangle.
     bool uniform = false;
     SDL_Color uniformColor{0, 0, 0, 0};
+    // The texture holds only that part, `content` saying where it lies in
+    // the whole (turned particles).
+    bool cropped = false;
   };
   static constexpr int kSmallestSolid = 96 * 96;
 
@@ -214,6 +217,7 @@ class SpriteCache {
     bool uniform = false;
     SDL_Color uniformColor{0, 0, 0, 0};
     bool forScene = false;  // a particle's: the budget leaves it to the scene's end
+    bool cropped = false;
   };
   // A raster's file and size; stepped rasters have a height of 0, turned
   // ones -1 - their turn step. Tilted ones are named after the file, an '@'
@@ -237,7 +241,7 @@ class SpriteCache {
   void DropJobs();
   void Touch(Entry& e);
   Raster RasterOf(const Entry& e, bool exact) const {
-    return {e.texture, exact, e.opaque, e.content, e.solid, e.uniform, e.uniformColor};
+    return {e.texture, exact, e.opaque, e.content, e.solid, e.uniform, e.uniformColor, e.cropped};
   }
   // Counts one more frame of `key` asked for and not made; true once it has
   // been asked for kSettleFrames frames in a row and `file` made no new
