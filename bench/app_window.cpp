@@ -305,7 +305,9 @@ BENCHMARK(BM_WindowPlayMemory)
     ->Unit(benchmark::kSecond);
 
 // Start, the first frame presented (`--for 0` shows one), and out; the bare
-// window, which presents one cleared frame, is the anchor.
+// window, which presents one cleared frame, is the anchor. The runs share a
+// data folder, so from the second on the first frame's pictures come from
+// the rasters the run before kept there, as on a player's every start.
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
   if (!HasDisplay(state)) return;
   std::vector<double> bare, game;

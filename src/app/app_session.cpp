@@ -207,6 +207,10 @@ int AppSession::Open() {
     Print(error);
     return 1;
   }
+#ifndef __EMSCRIPTEN__
+  // The first frame's pictures from the last run, so a start shows them at once.
+  if (!headless_ && !dataDir_.empty()) display_.renderer().sprites().UseStore(dataDir_ / "rasters");
+#endif
   // Xlib ends the process at once when the X server goes: the keys and the
   // log's stop line go out first.
   if (!headless_)

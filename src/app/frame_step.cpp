@@ -35,8 +35,11 @@ FrameResult StepFrame(AppSession& session, float dt, FrameDraw draw) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return {false, 1};
   }
-  if (draw == FrameDraw::Draw && display.window() && display.renderer().Draw(engine, session.viewport()))
+  if (draw == FrameDraw::Draw && display.window() && display.renderer().Draw(engine, session.viewport())) {
     display.Present();
+    // The first frame is on the screen: its pictures go to disk for the next start.
+    display.renderer().sprites().SaveStore();
+  }
   // The frame that reaches --for is shown before the run ends, so `--for 0`
   // puts one frame on the screen.
   const bool shown = !display.window() || !display.renderer().catchingUp();

@@ -318,6 +318,7 @@ const SpriteCache::Source& SpriteCache::Load(const std::string& file) {
     if (in && (text << in.rdbuf())) src.svg = text.str();
   }
   if (auto size = SvgIntrinsicSize(src.svg)) src.aspect = size->x / size->y;
+  src.hash = RasterStore::Hash(src.svg.data(), src.svg.size());
   return sources_.emplace(file, std::move(src)).first->second;
 }
 
@@ -515,15 +516,19 @@ SpriteCache::Raster SpriteCache::FindPart(const std::string& file, engine::Vec2 
   }
   // In the same bands as one made over several frames, so it has the same
   // pixels however it was made.
-  SDL_Surface* surface = nullptr;
-  if (static_cast<size_t>(part.w) * part.h > kBandPixels) {
+  SDL_Surface* surface = Stored(key, src, part.w, part.h);
+  if (!surface && static_cast<size_t>(part.w) * part.h > kBandPixels) {
     Job j{text, part.w, part.h};
     while (j.rows < j.height && AddBand(j)) {
     }
     if (j.rows == j.height) surface = std::exchange(j.surface, nullptr);
     else if (j.surface) SDL_FreeSurface(j.surface);
+    Store(key, src, surface);
   }
-  if (!surface) surface = LoadSvg(text, part.w, part.h);
+  if (!surface) {
+    surface = LoadSvg(text, part.w, part.h);
+    Store(key, src, surface);
+  }
   const Raster r = Finish(file, true, surface, key, /*stretchedWhole=*/false, 0xFFFFFF);
   if (r.texture == placeholder_) return {};
   // The part is all that shows: opaque, it hides what lies under it.
@@ -559,6 +564,14 @@ SpriteCache::PartState SpriteCache::PreparePart(const std::string& file, engine:
   if (job == jobs_.end()) {
     std::string sized = SvgPartOf(src.svg, width, height, part);
     if (sized.empty()) return PartState::Whole;
+    if (SDL_Surface* stored = Stored(key, src, part.w, part.h)) {
+      partKey_[file] = key;
+      ++clock_;
+      const Raster r = Finish(file, true, stored, key, /*stretchedWhole=*/false, 0xFFFFFF);
+      if (r.texture != placeholder_) opaque_[file] = r.opaque;
+      work.Spend(kRasterUnits);
+      return PartState::Ready;
+    }
     job = jobs_.emplace(key, Job{std::move(sized), part.w, part.h}).first;
     partKey_[file] = key;
   }
@@ -575,6 +588,7 @@ SpriteCache::PartState SpriteCache::PreparePart(const std::string& file, engine:
   }
   if (j.rows < j.height || !work.Left()) return PartState::Pending;
   SDL_Surface* surface = std::exchange(j.surface, nullptr);
+  Store(key, src, surface);
   const size_t pixelsMade = static_cast<size_t>(j.width) * j.height;
   jobs_.erase(job);
   ++clock_;
@@ -652,8 +666,10 @@ void SpriteCache::KeepForScene(const Key& key) {
 
 SpriteCache::Raster SpriteCache::Rasterise(const std::string& file, const Source& src, int width, int height,
                                            const Key& key, bool stretch, uint32_t tint, uint32_t alpha) {
-  SDL_Surface* surface = nullptr;
-  if (!src.svg.empty()) {
+  // Only plain pictures stretched to a size are stored.
+  const bool plain = height > 0 && stretch && tint == 0xFFFFFF && alpha == 0xFF;
+  SDL_Surface* surface = plain ? Stored(key, src, width, height) : nullptr;
+  if (!surface && !src.svg.empty()) {
     // With a height the picture is stretched to exactly width x height; the
     // rasteriser itself only scales evenly.
     const std::string sized = height > 0 && stretch ? SvgStretchedTo(src.svg, width, height) : std::string();
@@ -668,6 +684,7 @@ SpriteCache::Raster SpriteCache::Rasterise(const std::string& file, const Source
     }
     // Height 0: the rasteriser keeps the picture's own aspect.
     if (!surface) surface = LoadSvg(sized.empty() ? src.svg : sized, width, sized.empty() ? 0 : height);
+    if (plain && !sized.empty()) Store(key, src, surface);
   }
   return Finish(file, !src.svg.empty(), surface, key, height > 0 && stretch, tint, alpha);
 }
@@ -698,6 +715,14 @@ bool SpriteCache::Prepare(const std::string& file, engine::Vec2 pixels, RasterWo
       work.Spend(kRasterUnits);
       return true;
     }
+    if (SDL_Surface* stored = Stored(key, src, width, height)) {
+      lastExact_[file] = frame_;
+      waiting_.erase(key);
+      ++clock_;
+      Finish(file, true, stored, key, /*stretchedWhole=*/true, 0xFFFFFF);
+      work.Spend(kRasterUnits);
+      return true;
+    }
     job = jobs_.emplace(key, Job{sized, width, height}).first;
   }
   Job& j = job->second;
@@ -717,6 +742,7 @@ bool SpriteCache::Prepare(const std::string& file, engine::Vec2 pixels, RasterWo
   // Its coverage, the copy without alpha and the texture: a pass or two over
   // its pixels.
   SDL_Surface* surface = std::exchange(j.surface, nullptr);
+  Store(key, src, surface);
   jobs_.erase(job);
   lastExact_[file] = frame_;
   waiting_.erase(key);
@@ -748,6 +774,22 @@ SDL_Surface* SpriteCache::LoadSvg(const std::string& text, int width, int height
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
   if (rw) SDL_RWclose(rw);
   return surface;
+}
+
+void SpriteCache::UseStore(std::filesystem::path folder) { store_ = std::make_unique<RasterStore>(std::move(folder)); }
+
+void SpriteCache::SaveStore() {
+  if (store_ && store_->open()) store_->Save();
+}
+
+SDL_Surface* SpriteCache::Stored(const Key& key, const Source& src, int width, int height) {
+  if (!store_ || !store_->open() || src.svg.empty()) return nullptr;
+  return store_->Load(std::get<0>(key), std::get<1>(key), std::get<2>(key), width, height, src.hash);
+}
+
+void SpriteCache::Store(const Key& key, const Source& src, const SDL_Surface* surface) {
+  if (store_ && store_->open() && surface && !src.svg.empty())
+    store_->Keep(std::get<0>(key), std::get<1>(key), std::get<2>(key), src.hash, surface);
 }
 
 void SpriteCache::DropJobs() {

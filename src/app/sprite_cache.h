@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 
+#include "app/raster_store.h"
 #include "engine/math.h"
 
 namespace app {
@@ -200,11 +202,17 @@ class SpriteCache {
   void KeepOnlyThisFrame();
   // Lets go of every raster of `file` (its sizes, turns and baked tints).
   void Forget(const std::string& file);
+  // Keeps the pictures of the first frame in `folder` for the next run and
+  // reads them from there instead of rasterising, until SaveStore.
+  void UseStore(std::filesystem::path folder);
+  // Once the first frame is shown: writes its pictures, and stores no more.
+  void SaveStore();
 
  private:
   struct Source {
     std::string svg;  // the file's text; empty when unreadable
     float aspect = 1;
+    uint64_t hash = 0;  // of svg
   };
   struct Entry {
     SDL_Texture* texture = nullptr;
@@ -239,6 +247,10 @@ class SpriteCache {
   Raster Finish(const std::string& file, bool readable, SDL_Surface* surface, const Key& key, bool stretchedWhole,
                 uint32_t tint, uint32_t alpha = 0xFF);
   void DropJobs();
+  // The stored raster of `key` (a surface of width x height), if the store has it.
+  SDL_Surface* Stored(const Key& key, const Source& src, int width, int height);
+  // A raster of `key` just made from `src`, for the store.
+  void Store(const Key& key, const Source& src, const SDL_Surface* surface);
   void Touch(Entry& e);
   Raster RasterOf(const Entry& e, bool exact) const {
     return {e.texture, exact, e.opaque, e.content, e.solid, e.uniform, e.uniformColor, e.cropped};
@@ -257,6 +269,7 @@ class SpriteCache {
   void DropOtherSizes(const std::string& file);
 
   SDL_Renderer* renderer_;
+  std::unique_ptr<RasterStore> store_;
   std::filesystem::path folder_;
   size_t budget_;
   size_t bytes_ = 0;

@@ -1,0 +1,181 @@
+#include "app/raster_store.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+namespace app {
+namespace {
+
+constexpr char kMagic[8] = {'A', 'C', 'R', 'A', 'S', 'T', 'E', 'R'};
+constexpr const char* kSuffix = ".raster";
+constexpr int kMaxSide = 4096;
+
+struct Header {
+  char magic[8];
+  uint32_t version, width, height, format;
+  uint64_t nameHash, source, length, checksum, unused;
+};
+static_assert(sizeof(Header) == RasterStore::kHeaderBytes);
+
+// Formats the rasteriser gives and the cache keeps: four bytes a pixel.
+bool KnownFormat(uint32_t f) {
+  return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_ABGR8888 || f == SDL_PIXELFORMAT_RGBA8888 ||
+         f == SDL_PIXELFORMAT_BGRA8888 || f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_BGR888;
+}
+
+uint64_t NameHash(const std::string& name, int w, int h) {
+  const std::string text = name + '\n' + std::to_string(w) + 'x' + std::to_string(h);
+  return RasterStore::Hash(text.data(), text.size(), 0x9E3779B97F4A7C15ull);
+}
+
+// The surface's pixels as one run of rows, as they are on disk.
+std::string Rows(const SDL_Surface* s) {
+  std::string rows;
+  rows.reserve(static_cast<size_t>(s->w) * s->h * 4);
+  for (int y = 0; y < s->h; ++y)
+    rows.append(static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * s->pitch, static_cast<size_t>(s->w) * 4);
+  return rows;
+}
+
+struct File {
+  std::FILE* f = nullptr;
+  ~File() {
+    if (f) std::fclose(f);
+  }
+};
+
+}  // namespace
+
+RasterStore::RasterStore(std::filesystem::path folder) : folder_(std::move(folder)) {
+  if (folder_.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directory(folder_, ec);
+  open_ = std::filesystem::is_directory(folder_, ec);
+}
+
+RasterStore::~RasterStore() {
+  for (auto& [file, k] : kept_) SDL_FreeSurface(k.surface);
+}
+
+uint64_t RasterStore::Hash(const void* data, size_t size, uint64_t seed) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  uint64_t h = seed ^ (size * 0xFF51AFD7ED558CCDull);
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0x100000001B3ull;
+    h ^= h >> 32;
+  }
+  for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 29);
+}
+
+std::filesystem::path RasterStore::FileOf(const std::string& name, int keyWidth, int keyHeight) const {
+  char file[32];
+  std::snprintf(file, sizeof file, "%016llx%s", static_cast<unsigned long long>(NameHash(name, keyWidth, keyHeight)),
+                kSuffix);
+  return folder_ / file;
+}
+
+SDL_Surface* RasterStore::Load(const std::string& name, int keyWidth, int keyHeight, int width, int height,
+                               uint64_t source) {
+  if (!open_ || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+  const std::filesystem::path path = FileOf(name, keyWidth, keyHeight);
+  used_.insert(path.filename().string());
+  File in{std::fopen(path.c_str(), "rb")};
+  if (!in.f) return nullptr;
+  Header h;
+  if (std::fread(&h, sizeof h, 1, in.f) != 1) return nullptr;
+  const uint64_t length = static_cast<uint64_t>(width) * height * 4;
+  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kVersion ||
+      h.width != static_cast<uint32_t>(width) || h.height != static_cast<uint32_t>(height) ||
+      !KnownFormat(h.format) || h.nameHash != NameHash(name, keyWidth, keyHeight) || h.source != source ||
+      h.length != length)
+    return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, h.format);
+  if (!s) return nullptr;
+  bool ok = true;
+  if (s->pitch == width * 4) {
+    ok = std::fread(s->pixels, 1, length, in.f) == length;
+  } else {
+    for (int y = 0; ok && y < height; ++y)
+      ok = std::fread(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch, 1,
+                      static_cast<size_t>(width) * 4, in.f) == static_cast<size_t>(width) * 4;
+  }
+  // Nothing may follow the pixels, and they must be the ones written.
+  ok = ok && std::fgetc(in.f) == EOF;
+  if (ok) {
+    // Rows apart in memory are hashed as the one run they are on disk.
+    const uint64_t sum = s->pitch == width * 4 ? Hash(s->pixels, length) : [&] {
+      const std::string rows = Rows(s);
+      return Hash(rows.data(), rows.size());
+    }();
+    ok = sum == h.checksum;
+  }
+  if (!ok) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+void RasterStore::Keep(const std::string& name, int keyWidth, int keyHeight, uint64_t source,
+                       const SDL_Surface* surface) {
+  if (!open_ || !surface || surface->format->BytesPerPixel != 4 || !KnownFormat(surface->format->format)) return;
+  const std::string file = FileOf(name, keyWidth, keyHeight).filename().string();
+  SDL_Surface* copy = SDL_DuplicateSurface(const_cast<SDL_Surface*>(surface));
+  if (!copy) return;
+  Kept& k = kept_[file];
+  if (k.surface) SDL_FreeSurface(k.surface);
+  k = {NameHash(name, keyWidth, keyHeight), source, copy};
+  used_.insert(file);
+}
+
+void RasterStore::Save() {
+  if (!open_) return;
+  open_ = false;
+  for (auto& [file, k] : kept_) {
+    SDL_Surface* s = std::exchange(k.surface, nullptr);
+    const std::string pixels = Rows(s);
+    Header h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.version = kVersion;
+    h.width = static_cast<uint32_t>(s->w);
+    h.height = static_cast<uint32_t>(s->h);
+    h.format = s->format->format;
+    h.nameHash = k.nameHash;
+    h.source = k.source;
+    h.length = pixels.size();
+    h.checksum = Hash(pixels.data(), pixels.size());
+    SDL_FreeSurface(s);
+    const std::filesystem::path path = folder_ / file;
+    const std::filesystem::path temp = folder_ / (file + ".tmp" + std::to_string(getpid()));
+    bool ok = false;
+    if (std::FILE* out = std::fopen(temp.c_str(), "wb")) {
+      ok = std::fwrite(&h, sizeof h, 1, out) == 1 && std::fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
+      ok = std::fclose(out) == 0 && ok;
+    }
+    std::error_code ec;
+    if (ok) std::filesystem::rename(temp, path, ec);
+    if (!ok || ec) std::filesystem::remove(temp, ec);
+  }
+  kept_.clear();
+  // Only this frame's pictures stay; a temporary file a run left behind goes too.
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (used_.count(name)) continue;
+    if (name.find(kSuffix) == std::string::npos) continue;
+    std::error_code rm;
+    std::filesystem::remove(it->path(), rm);
+  }
+}
+
+}  // namespace app
