@@ -168,7 +168,8 @@ bool Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
 }
 
 RasterWork Renderer::FrameWork() const {
-  const Uint64 deadline = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * kAheadMilliseconds / 1000;
+  const Uint64 deadline =
+      workByClock_ ? SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * kAheadMilliseconds / 1000 : 0;
   return RasterWork{frameWorkUnits_, deadline};
 }
 
@@ -479,7 +480,7 @@ void Renderer::PlanParticleRasters(engine::Engine& engine) {
 
 void Renderer::WarmParticleRasters(Uint64 milliseconds) {
   const Uint64 start = SDL_GetPerformanceCounter();
-  const Uint64 budget = SDL_GetPerformanceFrequency() * milliseconds / 1000;
+  const Uint64 budget = workByClock_ ? SDL_GetPerformanceFrequency() * milliseconds / 1000 : 0;
   // However slow the machine, all are made within kWarmFrames frames.
   const size_t least = warmNext_ + (warmJobs_.size() + kWarmFrames - 1) / kWarmFrames;
   int side = 0;

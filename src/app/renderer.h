@@ -57,6 +57,10 @@ class Renderer {
   // picture's rasters go as soon as the frame has drawn it for the last time,
   // so a frame holds little more than its largest picture at once.
   void SetOneFrameAtATime(bool on) { oneFrameAtATime_ = on; }
+  // Off: a frame's share of picture making is counted in pixels only, never
+  // cut short by the clock, so the same frames make the same pictures on a
+  // fast machine and a loaded one (tests).
+  void SetWorkByClock(bool on) { workByClock_ = on; }
 
   SpriteCache& sprites() { return sprites_; }
   TextCache& texts() { return texts_; }
@@ -173,6 +177,7 @@ class Renderer {
   const engine::Scene* scene_ = nullptr;  // drawn last; compared, never read
   std::string sceneName_;
   bool oneFrameAtATime_ = false;
+  bool workByClock_ = true;
   // Frames drawn of the current scene; its particles' looks are planned
   // again at this one.
   static constexpr uint64_t kReplanFrame = 30;

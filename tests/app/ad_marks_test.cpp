@@ -68,6 +68,7 @@ class AdMarks : public ::testing::TestWithParam<std::tuple<AdCase, Shape>> {
     const std::filesystem::path assets = app::FindAssetsFolder({});
     scenes::SetPictureFolder((assets / "sprites").string());
     renderer = std::make_unique<app::Renderer>(sdl, assets, app::kFontPath);
+    renderer->SetWorkByClock(false);
     engine.System<engine::Screen>().SetSize(static_cast<float>(s.width), static_cast<float>(s.height));
     engine.System<engine::PointerInput>().SetScreenSize(static_cast<float>(s.width), static_cast<float>(s.height));
 

@@ -32,6 +32,7 @@ class ParticleRasters : public ::testing::TestWithParam<std::string> {
     surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
     sdl = SDL_CreateSoftwareRenderer(surface);
     renderer = std::make_unique<app::Renderer>(sdl, app::FindAssetsFolder({}), app::kFontPath);
+    renderer->SetWorkByClock(false);
     engine.System<engine::PointerInput>().SetScreenSize(kW, kH);
   }
   ~ParticleRasters() override {

@@ -36,6 +36,7 @@ class AppRenderer : public ::testing::Test {
     surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
     sdl = SDL_CreateSoftwareRenderer(surface);
     renderer = std::make_unique<app::Renderer>(sdl, app::FindAssetsFolder({}), app::kFontPath);
+    renderer->SetWorkByClock(false);
     engine.sceneTable().Add("T", [](engine::Scene&) {});
     engine.LoadSceneNow("T");
     engine.System<engine::Screen>().SetSize(kW, kH);

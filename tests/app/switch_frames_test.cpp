@@ -171,6 +171,7 @@ TEST_F(SwitchFrames, LevelOneNeverSpendsMoreThanAFramesShareAndShowsEachSceneWho
   Target screen(kW, kH), reference(kW, kH);
   const auto assets = app::FindAssetsFolder({});
   app::Renderer renderer(screen.sdl, assets, app::kFontPath);
+  renderer.SetWorkByClock(false);
   renderer.SetFrameWork(kShare);
   engine::Engine e(scenes::MakeSceneTable());
   e.System<engine::PointerInput>().SetScreenSize(kW, kH);
@@ -213,6 +214,7 @@ TEST_F(SwitchFrames, LevelOneNeverSpendsMoreThanAFramesShareAndShowsEachSceneWho
     scenesShown.push_back(shown->name());
     SDL_RenderFlush(screen.sdl);
     app::Renderer fresh(reference.sdl, assets, app::kFontPath);
+    fresh.SetWorkByClock(false);
     fresh.SetOneFrameAtATime(true);
     fresh.Draw(e, viewport);
     SDL_RenderFlush(reference.sdl);
