@@ -318,7 +318,6 @@ const SpriteCache::Source& SpriteCache::Load(const std::string& file) {
     if (in && (text << in.rdbuf())) src.svg = text.str();
   }
   if (auto size = SvgIntrinsicSize(src.svg)) src.aspect = size->x / size->y;
-  src.hash = RasterStore::Hash(src.svg.data(), src.svg.size());
   return sources_.emplace(file, std::move(src)).first->second;
 }
 
@@ -784,12 +783,14 @@ void SpriteCache::SaveStore() {
 
 SDL_Surface* SpriteCache::Stored(const Key& key, const Source& src, int width, int height) {
   if (!store_ || !store_->open() || src.svg.empty()) return nullptr;
-  return store_->Load(std::get<0>(key), std::get<1>(key), std::get<2>(key), width, height, src.hash);
+  return store_->Load(std::get<0>(key), std::get<1>(key), std::get<2>(key), width, height,
+                      RasterStore::Hash(src.svg.data(), src.svg.size()));
 }
 
 void SpriteCache::Store(const Key& key, const Source& src, const SDL_Surface* surface) {
   if (store_ && store_->open() && surface && !src.svg.empty())
-    store_->Keep(std::get<0>(key), std::get<1>(key), std::get<2>(key), src.hash, surface);
+    store_->Keep(std::get<0>(key), std::get<1>(key), std::get<2>(key),
+                  RasterStore::Hash(src.svg.data(), src.svg.size()), surface);
 }
 
 void SpriteCache::DropJobs() {

@@ -212,7 +212,6 @@ class SpriteCache {
   struct Source {
     std::string svg;  // the file's text; empty when unreadable
     float aspect = 1;
-    uint64_t hash = 0;  // of svg
   };
   struct Entry {
     SDL_Texture* texture = nullptr;
