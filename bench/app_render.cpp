@@ -453,9 +453,15 @@ void BM_SceneFrame(benchmark::State& state, const SceneState& s, int w, int h) {
     f.e->LoadSceneNow(s.scene);
     // The scene's first picture: the frames that make its pictures under
     // the last frame shown, then the one that draws it; the longest of them.
-    firstMs = f.Frame();
-    for (firstFrames = 1; f.renderer->catchingUp() && firstFrames < 1000; ++firstFrames)
-      firstMs = std::max(firstMs, f.Frame());
+    // AC_BENCH_SWITCH=1 lists those frames, their picture work and rasters.
+    const bool listFrames = std::getenv("AC_BENCH_SWITCH") != nullptr;
+    for (firstFrames = 0; firstFrames == 0 || (f.renderer->catchingUp() && firstFrames < 1000); ++firstFrames) {
+      const double t = f.Frame();
+      firstMs = std::max(firstMs, t);
+      if (listFrames)
+        std::fprintf(stderr, "%s %dx%d switch frame %d: %.1f ms work %zu rasters %zu%s\n", s.label.c_str(), w, h,
+                     firstFrames, t, f.renderer->workLastFrame(), f.rasters, f.renderer->catchingUp() ? " held" : "");
+    }
     // The way to the state is played without pictures; the screen's size
     // and the finger are the same.
     for (int i = 0; runner && !runner->finished() && i < 60 * 300; ++i) {

@@ -82,33 +82,28 @@ void LargestUnder(const int* heights, int w, int y, std::vector<int>& stack, SDL
 // at a sixteenth of the pixels' cost, a few pixels inside the largest one.
 constexpr int kSolidBlock = 4;
 
-// Whether every pixel is opaque, the smallest rectangle that holds every
-// pixel that is not clear (empty for a clear picture), and for a picture of
-// at least `smallestSolid` pixels the largest rectangle of whole blocks of
-// opaque pixels; whether every pixel is the same.
-void Coverage(SDL_Surface* s, int smallestSolid, bool* opaque, SDL_Rect* content, SDL_Rect* solid, bool* uniform) {
-  *opaque = false;
-  *uniform = false;
-  *content = {0, 0, s->w, s->h};
-  *solid = {0, 0, 0, 0};
-  if (!s->format->Amask) {
-    *opaque = true;
-    *solid = *content;
-    return;
-  }
-  if (SDL_LockSurface(s) != 0) return;
-  const Uint32 amask = s->format->Amask;
-  const bool findSolid = s->w * s->h >= smallestSolid && s->w >= kSolidBlock && s->h >= kSolidBlock;
+}  // namespace
+
+void SpriteCache::Scan::Begin(const SDL_Surface* s, int smallestSolid) {
+  rows = 0;
+  all = true;
+  same = s->format->BytesPerPixel == 4;
+  corner = 0;
+  left = s->w, right = -1, top = s->h, bottom = -1;
+  findSolid = s->w * s->h >= smallestSolid && s->w >= kSolidBlock && s->h >= kSolidBlock;
   // Per column of whole blocks: whether the block row being read is opaque so
   // far, and how many opaque blocks end at it.
-  const int columns = s->w / kSolidBlock;
-  std::vector<int> whole(findSolid ? static_cast<size_t>(columns) : 0, 1), heights(whole.size(), 0), stack;
-  SDL_Rect blocks{0, 0, 0, 0};
-  bool all = true;
-  const Uint32 corner = s->w > 0 && s->h > 0 ? *static_cast<const Uint32*>(s->pixels) : 0;
-  bool same = s->format->BytesPerPixel == 4;
-  int left = s->w, right = -1, top = s->h, bottom = -1;
-  for (int y = 0; y < s->h; ++y) {
+  whole.assign(findSolid ? static_cast<size_t>(s->w / kSolidBlock) : 0, 1);
+  heights.assign(whole.size(), 0);
+  blocks = {0, 0, 0, 0};
+}
+
+void SpriteCache::Scan::Read(const SDL_Surface* s, int to) {
+  if (!s->format->Amask || to <= rows || SDL_LockSurface(const_cast<SDL_Surface*>(s)) != 0) return;
+  const Uint32 amask = s->format->Amask;
+  const int columns = static_cast<int>(whole.size());
+  if (rows == 0 && s->w > 0) corner = *static_cast<const Uint32*>(s->pixels);
+  for (int y = rows; y < to; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     int first = -1, last = -1;
     int* blockOpaque = whole.data();
@@ -138,14 +133,33 @@ void Coverage(SDL_Surface* s, int smallestSolid, bool* opaque, SDL_Rect* content
     top = std::min(top, y);
     bottom = y;
   }
-  SDL_UnlockSurface(s);
-  *opaque = all;
-  *uniform = all && same;
-  *content = right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
-  *solid = all ? *content
-               : SDL_Rect{blocks.x * kSolidBlock, blocks.y * kSolidBlock, blocks.w * kSolidBlock, blocks.h * kSolidBlock};
-  if (solid->w * solid->h < smallestSolid) *solid = {0, 0, 0, 0};
+  rows = to;
+  SDL_UnlockSurface(const_cast<SDL_Surface*>(s));
 }
+
+// Whether every pixel is opaque, the smallest rectangle that holds every
+// pixel that is not clear (empty for a clear picture), and for a picture of
+// at least `smallestSolid` pixels the largest rectangle of whole blocks of
+// opaque pixels; whether every pixel is the same.
+SpriteCache::Scan::Result SpriteCache::Scan::Of(const SDL_Surface* s, int smallestSolid) const {
+  Result r;
+  r.content = {0, 0, s->w, s->h};
+  if (!s->format->Amask) {
+    r.opaque = true;
+    r.solid = r.content;
+    return r;
+  }
+  if (rows < s->h) return r;
+  r.opaque = all;
+  r.uniform = all && same;
+  r.content = right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+  r.solid = all ? r.content
+                : SDL_Rect{blocks.x * kSolidBlock, blocks.y * kSolidBlock, blocks.w * kSolidBlock, blocks.h * kSolidBlock};
+  if (r.solid.w * r.solid.h < smallestSolid) r.solid = {0, 0, 0, 0};
+  return r;
+}
+
+namespace {
 
 // The root tag of `svg` and where the picture inside it lies, with its view box.
 struct SvgParts {
@@ -282,11 +296,10 @@ void SpriteCache::Forget(const std::string& file) {
   // Baked tints are named after the file and a '#', tilts an '@', parts a '['.
   const std::string tinted = std::string(file).append(1, '#'), tilted = std::string(file).append(1, '@'),
                     parted = std::string(file).append(1, '[');
-  std::erase_if(jobs_, [&file](auto& j) {
-    if (std::get<0>(j.first) != file) return false;
-    if (j.second.surface) SDL_FreeSurface(j.second.surface);
-    return true;
-  });
+  for (auto it = jobs_.lower_bound(Key{file, std::numeric_limits<int>::min(), std::numeric_limits<int>::min()}); it != jobs_.end() && std::get<0>(it->first) == file;) {
+    Free(it->second);
+    it = jobs_.erase(it);
+  }
   for (const std::string* name : {&file, &tinted, &tilted, &parted}) {
     auto it = textures_.lower_bound(Key{*name, std::numeric_limits<int>::min(), std::numeric_limits<int>::min()});
     while (it != textures_.end() &&
@@ -401,7 +414,7 @@ SpriteCache::Raster SpriteCache::Find(const std::string& file, engine::Vec2 pixe
   lastExact_[file] = frame_;
   // A picture begun band by band is made whole now that it is drawn.
   if (auto job = jobs_.find(key); job != jobs_.end()) {
-    if (job->second.surface) SDL_FreeSurface(job->second.surface);
+    Free(job->second);
     jobs_.erase(job);
   }
   DropOtherSizes(file);
@@ -510,25 +523,26 @@ SpriteCache::Raster SpriteCache::FindPart(const std::string& file, engine::Vec2 
   partKey_[file] = key;
   // One begun band by band is made whole now that it is drawn.
   if (auto job = jobs_.find(key); job != jobs_.end()) {
-    if (job->second.surface) SDL_FreeSurface(job->second.surface);
+    Free(job->second);
     jobs_.erase(job);
   }
   // In the same bands as one made over several frames, so it has the same
   // pixels however it was made.
   SDL_Surface* surface = Stored(key, src, part.w, part.h);
+  Job j{text, part.w, part.h};
   if (!surface && static_cast<size_t>(part.w) * part.h > kBandPixels) {
-    Job j{text, part.w, part.h};
     while (j.rows < j.height && AddBand(j)) {
     }
     if (j.rows == j.height) surface = std::exchange(j.surface, nullptr);
-    else if (j.surface) SDL_FreeSurface(j.surface);
+    Free(j);
     Store(key, src, surface);
   }
   if (!surface) {
     surface = LoadSvg(text, part.w, part.h);
     Store(key, src, surface);
   }
-  const Raster r = Finish(file, true, surface, key, /*stretchedWhole=*/false, 0xFFFFFF);
+  const bool scanned = j.rows == j.height && surface && surface->h == j.height;
+  const Raster r = Finish(file, true, surface, key, /*stretchedWhole=*/false, 0xFFFFFF, 0xFF, scanned ? &j.scan : nullptr);
   if (r.texture == placeholder_) return {};
   // The part is all that shows: opaque, it hides what lies under it.
   opaque_[file] = r.opaque;
@@ -578,7 +592,7 @@ SpriteCache::PartState SpriteCache::PreparePart(const std::string& file, engine:
   while (j.rows < j.height && work.Left()) {
     const int before = j.rows;
     if (!AddBand(j)) {
-      if (j.surface) SDL_FreeSurface(j.surface);
+      Free(j);
       jobs_.erase(job);
       moving_.insert(file);
       return PartState::Whole;
@@ -586,15 +600,13 @@ SpriteCache::PartState SpriteCache::PreparePart(const std::string& file, engine:
     work.Spend(kRasterUnits + static_cast<size_t>(j.rows - before) * j.width);
   }
   if (j.rows < j.height || !work.Left()) return PartState::Pending;
-  SDL_Surface* surface = std::exchange(j.surface, nullptr);
-  Store(key, src, surface);
-  const size_t pixelsMade = static_cast<size_t>(j.width) * j.height;
-  jobs_.erase(job);
+  if (!j.texture) Store(key, src, j.surface);
   ++clock_;
-  const Raster r = Finish(file, true, surface, key, /*stretchedWhole=*/false, 0xFFFFFF);
+  Raster r;
+  if (FinishJob(file, key, j, /*stretchedWhole=*/false, work, &r) == PartState::Pending) return PartState::Pending;
+  jobs_.erase(job);
   // The part is all that shows: opaque, it hides what lies under it.
   if (r.texture != placeholder_) opaque_[file] = r.opaque;
-  work.Spend(pixelsMade / 4);
   return PartState::Ready;
 }
 
@@ -678,8 +690,11 @@ SpriteCache::Raster SpriteCache::Rasterise(const std::string& file, const Source
       Job j{sized, width, height};
       while (j.rows < height && AddBand(j)) {
       }
-      if (j.rows == height) surface = std::exchange(j.surface, nullptr);
-      else if (j.surface) SDL_FreeSurface(j.surface);
+      if (j.rows == height) {
+        if (plain) Store(key, src, j.surface);
+        return Finish(file, true, std::exchange(j.surface, nullptr), key, stretch, tint, alpha, &j.scan);
+      }
+      Free(j);
     }
     // Height 0: the rasteriser keeps the picture's own aspect.
     if (!surface) surface = LoadSvg(sized.empty() ? src.svg : sized, width, sized.empty() ? 0 : height);
@@ -729,7 +744,7 @@ bool SpriteCache::Prepare(const std::string& file, engine::Vec2 pixels, RasterWo
     const int before = j.rows;
     if (!AddBand(j)) {
       // Made whole instead, the usual way, which says why it cannot be.
-      if (j.surface) SDL_FreeSurface(j.surface);
+      Free(j);
       jobs_.erase(job);
       Find(file, pixels);
       work.Spend(kRasterUnits);
@@ -738,16 +753,15 @@ bool SpriteCache::Prepare(const std::string& file, engine::Vec2 pixels, RasterWo
     work.Spend(kRasterUnits + static_cast<size_t>(j.rows - before) * width);
   }
   if (j.rows < height || !work.Left()) return false;
-  // Its coverage, the copy without alpha and the texture: a pass or two over
-  // its pixels.
-  SDL_Surface* surface = std::exchange(j.surface, nullptr);
-  Store(key, src, surface);
+  // The copy without alpha into its texture: a pass over its pixels, a few
+  // bands a frame.
+  if (!j.texture) Store(key, src, j.surface);
+  ++clock_;
+  Raster made;
+  if (FinishJob(file, key, j, /*stretchedWhole=*/true, work, &made) == PartState::Pending) return false;
   jobs_.erase(job);
   lastExact_[file] = frame_;
   waiting_.erase(key);
-  ++clock_;
-  Finish(file, true, surface, key, /*stretchedWhole=*/true, 0xFFFFFF);
-  work.Spend(static_cast<size_t>(width) * height / 4);
   return true;
 }
 
@@ -764,8 +778,11 @@ bool SpriteCache::AddBand(Job& j) {
                   static_cast<const Uint8*>(band->pixels) + static_cast<size_t>(y) * band->pitch,
                   static_cast<size_t>(j.width) * 4);
   if (band) SDL_FreeSurface(band);
-  if (fits) j.rows += rows;
-  return fits;
+  if (!fits) return false;
+  if (j.rows == 0) j.scan.Begin(j.surface, kSmallestSolid);
+  j.rows += rows;
+  j.scan.Read(j.surface, j.rows);
+  return true;
 }
 
 SDL_Surface* SpriteCache::LoadSvg(const std::string& text, int width, int height) {
@@ -794,28 +811,39 @@ void SpriteCache::Store(const Key& key, const Source& src, const SDL_Surface* su
 }
 
 void SpriteCache::DropJobs() {
-  for (auto& [key, j] : jobs_)
-    if (j.surface) SDL_FreeSurface(j.surface);
+  for (auto& [key, j] : jobs_) Free(j);
   jobs_.clear();
 }
 
+void SpriteCache::Free(Job& j) {
+  if (j.surface) SDL_FreeSurface(std::exchange(j.surface, nullptr));
+  if (j.texture) SDL_DestroyTexture(std::exchange(j.texture, nullptr));
+}
+
 SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, SDL_Surface* surface, const Key& key,
-                                        bool stretchedWhole, uint32_t tint, uint32_t alpha) {
+                                        bool stretchedWhole, uint32_t tint, uint32_t alpha, const Scan* scan) {
   SDL_Texture* texture = nullptr;
-  bool opaque = false, uniform = false, cropped = false;
+  bool cropped = false;
   SDL_Color color{0, 0, 0, 0};
-  SDL_Rect content{0, 0, 0, 0}, solid{0, 0, 0, 0};
+  Scan::Result looks;
   std::string why = "it is not a plain name inside the sprites folder";
   if (IsSafeAssetName(file)) why = "it cannot be read from " + (folder_ / file).string();
   if (readable) {
-    if (surface) Coverage(surface, kSmallestSolid, &opaque, &content, &solid, &uniform);
-    if (surface && stretchedWhole && alpha == 0xFF) opaque_[file] = opaque;
+    if (surface && !scan) {
+      Scan whole;
+      whole.Begin(surface, kSmallestSolid);
+      whole.Read(surface, surface->h);
+      looks = whole.Of(surface, kSmallestSolid);
+    } else if (surface) {
+      looks = scan->Of(surface, kSmallestSolid);
+    }
+    if (surface && stretchedWhole && alpha == 0xFF) opaque_[file] = looks.opaque;
     if (surface && (tint != 0xFFFFFF || alpha != 0xFF)) Tint(surface, tint, alpha);
     // A baked alpha needs the alpha channel, and leaves no pixel opaque.
-    opaque = opaque && alpha == 0xFF;
-    if (alpha != 0xFF) solid = {0, 0, 0, 0};
-    uniform = uniform && opaque;
-    if (surface && uniform) {
+    looks.opaque = looks.opaque && alpha == 0xFF;
+    if (alpha != 0xFF) looks.solid = {0, 0, 0, 0};
+    looks.uniform = looks.uniform && looks.opaque;
+    if (surface && looks.uniform) {
       // One colour all over: a single pixel of it is all there is to keep.
       SDL_GetRGBA(*static_cast<const Uint32*>(surface->pixels), surface->format, &color.r, &color.g, &color.b,
                   &color.a);
@@ -823,13 +851,13 @@ SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, 
         *static_cast<Uint32*>(dot->pixels) = SDL_MapRGB(dot->format, color.r, color.g, color.b);
         SDL_FreeSurface(surface);
         surface = dot;
-        solid = {0, 0, 1, 1};
-        content = {0, 0, 1, 1};
+        looks.solid = {0, 0, 1, 1};
+        looks.content = {0, 0, 1, 1};
       } else {
-        uniform = false;
+        looks.uniform = false;
       }
     }
-    if (surface && opaque) {
+    if (surface && looks.opaque) {
       // Without an alpha channel an unblended copy onto the screen is a plain
       // copy of rows.
       if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
@@ -839,6 +867,7 @@ SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, 
     }
     // A turned particle's raster keeps only its part that is not clear (a
     // strip of confetti fills a fifth of its square).
+    const SDL_Rect& content = looks.content;
     const bool crop = std::get<2>(key) < 0 && content.w > 0 && (content.w < surface->w || content.h < surface->h);
     if (surface && crop) {
       SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, content.w, content.h, 32, surface->format->format);
@@ -874,16 +903,81 @@ SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, 
     engine::Log::Line("Sprite " + file + " shows as a magenta placeholder: " + why);
     return {placeholder_, false};
   }
+  return Keep(key, texture, looks, color, cropped);
+}
+
+SpriteCache::Raster SpriteCache::Keep(const Key& key, SDL_Texture* texture, const Scan::Result& looks, SDL_Color color,
+                                      bool cropped) {
   ++rasterisations_;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   const size_t bytes = static_cast<size_t>(w) * h * 4;
-  Entry& e = textures_[key] = {texture, bytes, clock_, frame_, opaque, content, solid, uniform, color, false, cropped};
+  Entry& e = textures_[key] = {texture,      bytes,         clock_, frame_, looks.opaque, looks.content,
+                               looks.solid, looks.uniform, color,  false,  cropped};
   bytes_ += bytes;
   const Raster r = RasterOf(e, true);
   Evict();
   return r;
+}
+
+SpriteCache::PartState SpriteCache::FinishJob(const std::string& file, const Key& key, Job& j, bool stretchedWhole,
+                                              RasterWork& work, Raster* made) {
+  const size_t pixels = static_cast<size_t>(j.width) * j.height;
+  const Scan::Result looks = j.scan.Of(j.surface, kSmallestSolid);
+  const auto atOnce = [&] {
+    if (j.texture) SDL_DestroyTexture(std::exchange(j.texture, nullptr));
+    *made = Finish(file, true, std::exchange(j.surface, nullptr), key, stretchedWhole, 0xFFFFFF, 0xFF, &j.scan);
+    work.Spend(pixels / 4);
+    return PartState::Ready;
+  };
+  // A picture of a few bands, or of one colour (kept as one pixel), is
+  // finished at once.
+  if (!j.texture && (pixels <= 4 * kBandPixels || looks.uniform)) return atOnce();
+  const Uint32 format = looks.opaque ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888) : j.surface->format->format;
+  if (!j.texture) {
+    // Room first, as Finish makes it.
+    bytes_ += pixels * 4;
+    Evict();
+    bytes_ -= pixels * 4;
+    j.texture = SDL_CreateTexture(renderer_, format,
+                                  readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, j.width,
+                                  j.height);
+    if (!j.texture) return atOnce();
+    j.copied = 0;
+    work.Spend(kRasterUnits);
+  }
+  // Its rows go into the texture a few bands at a time, without their alpha
+  // where it is opaque, as Finish copies them.
+  const int stepRows = std::max(1, static_cast<int>(4 * kBandPixels / static_cast<size_t>(j.width)));
+  const Uint32 from = j.surface->format->format;
+  while (j.copied < j.height && work.Left()) {
+    const int rows = std::min(stepRows, j.height - j.copied);
+    const SDL_Rect rect{0, j.copied, j.width, rows};
+    const void* source = static_cast<const Uint8*>(j.surface->pixels) + static_cast<size_t>(j.copied) * j.surface->pitch;
+    bool copied = false;
+    void* target = nullptr;
+    int pitch = 0;
+    if (readable_ && SDL_LockTexture(j.texture, &rect, &target, &pitch) == 0) {
+      copied = SDL_ConvertPixels(j.width, rows, from, source, j.surface->pitch, format, target, pitch) == 0;
+      SDL_UnlockTexture(j.texture);
+    } else if (!readable_ && format == from) {
+      copied = SDL_UpdateTexture(j.texture, &rect, source, j.surface->pitch) == 0;
+    } else if (!readable_) {
+      rowsCopy_.resize(static_cast<size_t>(j.width) * rows);
+      copied = SDL_ConvertPixels(j.width, rows, from, source, j.surface->pitch, format, rowsCopy_.data(),
+                                 j.width * 4) == 0 &&
+               SDL_UpdateTexture(j.texture, &rect, rowsCopy_.data(), j.width * 4) == 0;
+    }
+    if (!copied) return atOnce();
+    j.copied += rows;
+    work.Spend(static_cast<size_t>(rows) * j.width / 4);
+  }
+  if (j.copied < j.height) return PartState::Pending;
+  SDL_FreeSurface(std::exchange(j.surface, nullptr));
+  if (stretchedWhole) opaque_[file] = looks.opaque;
+  *made = Keep(key, std::exchange(j.texture, nullptr), looks, {0, 0, 0, 0}, false);
+  return PartState::Ready;
 }
 
 void SpriteCache::Touch(Entry& e) {

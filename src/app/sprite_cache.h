@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/raster_store.h"
 #include "engine/math.h"
@@ -238,13 +239,41 @@ class SpriteCache {
   Raster Rasterise(const std::string& file, const Source& src, int width, int height, const Key& key,
                    bool stretch = true, uint32_t tint = 0xFFFFFF, uint32_t alpha = 0xFF);
   static SDL_Surface* LoadSvg(const std::string& text, int width, int height);
+  // What Coverage finds of a picture, read a band of rows at a time as
+  // they are made, top to bottom, so no frame reads a whole large picture.
+  struct Scan {
+    int rows = 0;  // read so far
+    bool all = true, same = true;
+    uint32_t corner = 0;
+    int left = 0, right = -1, top = 0, bottom = -1;
+    std::vector<int> whole, heights, stack;
+    SDL_Rect blocks{0, 0, 0, 0};
+    bool findSolid = false;
+    void Begin(const SDL_Surface* s, int smallestSolid);
+    void Read(const SDL_Surface* s, int to);  // rows [rows, to)
+    struct Result {
+      bool opaque = false, uniform = false;
+      SDL_Rect content{0, 0, 0, 0}, solid{0, 0, 0, 0};
+    };
+    Result Of(const SDL_Surface* s, int smallestSolid) const;
+  };
   struct Job;
-  // Rasterises the job's next band into its surface; false when it does not draw.
+  // Rasterises the job's next band into its surface, and reads its coverage;
+  // false when it does not draw.
   static bool AddBand(Job& j);
   // The rasterised surface (taken; null when it did not draw) as the cache's
-  // texture for `key`; `readable`: the file's text was there.
+  // texture for `key`; `readable`: the file's text was there. `scan`: its
+  // coverage read already (all its rows).
   Raster Finish(const std::string& file, bool readable, SDL_Surface* surface, const Key& key, bool stretchedWhole,
-                uint32_t tint, uint32_t alpha = 0xFF);
+                uint32_t tint, uint32_t alpha = 0xFF, const Scan* scan = nullptr);
+  // A job whose rows are all made, carried on within `work`: its texture
+  // made, then its rows copied into it a few bands at a time. Ready once the
+  // raster is in the cache (its placeholder, should it fail), Pending while
+  // `work` ran out.
+  PartState FinishJob(const std::string& file, const Key& key, Job& j, bool stretchedWhole, RasterWork& work,
+                      Raster* made);
+  // A texture just filled as the cache's raster for `key`.
+  Raster Keep(const Key& key, SDL_Texture* texture, const Scan::Result& looks, SDL_Color color, bool cropped);
   void DropJobs();
   // The stored raster of `key` (a surface of width x height), if the store has it.
   SDL_Surface* Stored(const Key& key, const Source& src, int width, int height);
@@ -287,8 +316,14 @@ class SpriteCache {
     int width = 0, height = 0;
     SDL_Surface* surface = nullptr;
     int rows = 0;
+    Scan scan;
+    // Once every row is made: the texture and the rows copied into it.
+    SDL_Texture* texture = nullptr;
+    int copied = 0;
   };
   std::map<Key, Job> jobs_;  // exact sizes asked for but not made yet
+  static void Free(Job& j);
+  std::vector<uint32_t> rowsCopy_;  // rows on their way into a texture
   LastMade lastExact_;   // frame of each picture's newest exact raster
   LastMade lastTilted_;  // and of its newest tilted one
   LastMade lastTinted_;  // and tinted one

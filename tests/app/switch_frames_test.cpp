@@ -78,6 +78,24 @@ struct Target {
 constexpr int kEdgeSlack = 2;
 constexpr double kMostEdgePixels = 0.01;
 
+// Open while the renderers' fonts are.
+struct Fonts {
+  Fonts() { TTF_Init(); }
+  ~Fonts() { TTF_Quit(); }
+};
+
+// The largest difference between what `screen` shows and the frame a fresh
+// renderer that makes every picture at once draws into `reference`.
+int DifferenceFromAllAtOnce(Target& screen, Target& reference, engine::Engine& e, const app::Viewport& viewport) {
+  SDL_RenderFlush(screen.sdl);
+  app::Renderer fresh(reference.sdl, app::FindAssetsFolder({}), app::kFontPath);
+  fresh.SetWorkByClock(false);
+  fresh.SetOneFrameAtATime(true);
+  fresh.Draw(e, viewport);
+  SDL_RenderFlush(reference.sdl);
+  return screen.LargestDifference(reference);
+}
+
 class SwitchFrames : public ::testing::Test {
  protected:
   SwitchFrames() { engine::Log::SetEchoToStderr(false); }
@@ -161,11 +179,7 @@ TEST_F(SwitchFrames, LevelOneNeverSpendsMoreThanAFramesShareAndShowsEachSceneWho
   // picture of a background's size (a quarter of its pixels).
   constexpr size_t kLargestStep =
       app::SpriteCache::kRasterUnits + std::max<size_t>(app::SpriteCache::kBandPixels, kW * 14 / 10 * kH / 4);
-  // Open while the renderers' fonts are.
-  struct Fonts {
-    Fonts() { TTF_Init(); }
-    ~Fonts() { TTF_Quit(); }
-  } fonts;
+  Fonts fonts;
   game::GameManager::ResetForTests();
   game::ScopedServices services;
   Target screen(kW, kH), reference(kW, kH);
@@ -212,13 +226,7 @@ TEST_F(SwitchFrames, LevelOneNeverSpendsMoreThanAFramesShareAndShowsEachSceneWho
     if (e.currentScene() == shown) continue;
     shown = e.currentScene();
     scenesShown.push_back(shown->name());
-    SDL_RenderFlush(screen.sdl);
-    app::Renderer fresh(reference.sdl, assets, app::kFontPath);
-    fresh.SetWorkByClock(false);
-    fresh.SetOneFrameAtATime(true);
-    fresh.Draw(e, viewport);
-    SDL_RenderFlush(reference.sdl);
-    EXPECT_EQ(screen.LargestDifference(reference), 0) << shown->name();
+    EXPECT_EQ(DifferenceFromAllAtOnce(screen, reference, e, viewport), 0) << shown->name();
   }
   EXPECT_EQ(runner.exitCode(), 0) << runner.error();
   const std::vector<std::string> route{"MainMenu", "LevelSelection", "Assembling", "GirlAccident", "GirlHospital",
@@ -227,6 +235,42 @@ TEST_F(SwitchFrames, LevelOneNeverSpendsMoreThanAFramesShareAndShowsEachSceneWho
   // Scenes, loading screens and dialogs took frames of their own to make.
   EXPECT_GT(heldFrames, 2 * static_cast<int>(route.size()));
   EXPECT_GT(mostWork, static_cast<int>(kShare));
+}
+
+// At a tablet's size a scene's background is several million pixels: its
+// bands, its texture and the copy of its rows into that texture are spread
+// over frames like the rest, so no frame of a switch makes more than the
+// share and one step, and the first frame drawn is the same as one whose
+// pictures were all made at once.
+TEST_F(SwitchFrames, ATabletSizedSceneIsMadeAShareAFrameAndShownWhole) {
+  constexpr int kW = 2732, kH = 2048;
+  constexpr size_t kShare = app::Renderer::kFrameWorkUnits;
+  constexpr size_t kLargestStep = app::SpriteCache::kRasterUnits + app::SpriteCache::kBandPixels;
+  Fonts fonts;
+  const auto assets = app::FindAssetsFolder({});
+  const app::Viewport viewport = app::FitViewport({kW, kH}, {kW, kH});
+  for (const char* scene : {"Fueling", "GirlHospital", "BoyHospital"}) {
+    SCOPED_TRACE(scene);
+    game::GameManager::ResetForTests();
+    game::ScopedServices services;
+    Target screen(kW, kH), reference(kW, kH);
+    app::Renderer renderer(screen.sdl, assets, app::kFontPath);
+    renderer.SetWorkByClock(false);
+    engine::Engine e(scenes::MakeSceneTable());
+    e.System<engine::PointerInput>().SetScreenSize(kW, kH);
+    e.LoadSceneNow(scene);
+    bool drawn = false;
+    int frames = 0;
+    for (; !drawn && frames < 300; ++frames) {
+      if (!renderer.catchingUp()) e.Tick(kFrame);
+      drawn = renderer.Draw(e, viewport);
+      ASSERT_LE(renderer.workLastFrame(), kShare + kLargestStep) << "frame " << frames;
+    }
+    ASSERT_TRUE(drawn);
+    // A background alone is more than ten frames' share.
+    EXPECT_GT(frames, 10);
+    EXPECT_EQ(DifferenceFromAllAtOnce(screen, reference, e, viewport), 0);
+  }
 }
 
 }  // namespace
