@@ -38,6 +38,7 @@
 #include "app/default_scenes.h"
 #include "app/frame_step.h"
 #include "app/options.h"
+#include "app/start_marks.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/pointer_input.h"
@@ -56,14 +57,17 @@ std::filesystem::path Self() {
 // A window like the game's: the renderer it asks for first, software when
 // that fails, cleared and shown each frame for `seconds`.
 int BareWindow(int width, int height, double seconds) {
+  app::StartMark("main");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+  app::StartMark("sdl-video");
   SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return 1;
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!r) return 1;
+  app::StartMark("sdl-renderer");
   const Uint64 start = SDL_GetPerformanceCounter();
   do {
     SDL_Event e;
@@ -72,11 +76,14 @@ int BareWindow(int width, int height, double seconds) {
     SDL_SetRenderDrawColor(r, 0x26, 0x32, 0x38, 0xFF);
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
+    app::StartMark("presented");
     SDL_Delay(16);
   } while ((SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency()) < seconds);
   SDL_DestroyRenderer(r);
+  app::StartMark("renderer-gone");
   SDL_DestroyWindow(window);
   SDL_Quit();
+  app::StartMark("sdl-quit");
   return 0;
 }
 

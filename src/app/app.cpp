@@ -9,6 +9,7 @@
 
 #include "app/app_session.h"
 #include "app/drivers.h"
+#include "app/start_marks.h"
 
 namespace app {
 
@@ -22,12 +23,18 @@ int RunApp(const Options& options, engine::SceneTable scenes, std::string firstS
   // own, their memory goes back when they do instead of staying in the heap.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-  AppSession session(options, std::move(scenes), std::move(firstScene), std::move(hooks));
-  if (const int code = session.Open()) return code;
-  return session.Close(session.headless() ? RunHeadless(session) : RunWindow(session));
+  int code = 0;
+  {
+    AppSession session(options, std::move(scenes), std::move(firstScene), std::move(hooks));
+    code = session.Open();
+    if (code == 0) code = session.Close(session.headless() ? RunHeadless(session) : RunWindow(session));
+  }
+  StartMark("gone");
+  return code;
 }
 
 int Main(int argc, char** argv, engine::SceneTable scenes, std::string firstScene, AppHooks hooks) {
+  StartMark("main");
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParseResult parsed = ParseCommandLine(args);
   const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "ambulance-crew";

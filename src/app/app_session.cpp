@@ -14,6 +14,7 @@
 #include "app/demo_scene.h"
 #include "app/lost_display.h"
 #include "app/sdl_input.h"
+#include "app/start_marks.h"
 #include "app/stop_signals.h"
 #include "engine/audio_system.h"
 #include "engine/file_read.h"
@@ -96,6 +97,7 @@ struct AppSession::Sdl {
       return false;
     }
     sdl = true;
+    StartMark("sdl-video");
     ttf = TTF_Init() == 0;
     if (!ttf) engine::Log::Line(std::string("Text: SDL_ttf does not start: ") + TTF_GetError());
     img = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
@@ -105,6 +107,7 @@ struct AppSession::Sdl {
     if (img) IMG_Quit();
     if (ttf) TTF_Quit();
     if (sdl) SDL_Quit();
+    StartMark("sdl-quit");
   }
 };
 
@@ -225,8 +228,6 @@ int AppSession::Open() {
   // After onStart, so the services it installs hear the first size too.
   SetViewport(viewport_, true);
 
-  if (!headless_) mixer_.Open(audio, assets_ / "sounds");
-
   if (script_) {
     ScriptHooks sh;
     sh.prefs = &*prefs_;
@@ -254,10 +255,12 @@ int AppSession::Open() {
   // `set` and `pref` lines at the top are the state the first scene starts in.
   if (runner_) runner_->RunLeadingSettings();
   if (!runner_ || !runner_->finished()) engine_->LoadSceneNow(start);
+  StartMark("scene");
   return 0;
 }
 
 int AppSession::Close(int exitCode) {
+  StartMark("close");
   StopWatchingForLostDisplay();
   // Stopped from outside: the usual ending still runs, so the stored keys and
   // the log are complete; the exit status says which signal, as shells expect.
@@ -287,6 +290,18 @@ int AppSession::Close(int exitCode) {
   mixer_.Close();
   if (hooks_.onStop && context_) hooks_.onStop(*context_);
   return exitCode;
+}
+
+void AppSession::OpenSoundOnceShown() {
+  if (headless_ || !frameShown_ || soundTried_) return;
+  soundTried_ = true;
+  auto& audio = engine_->System<engine::AudioSystem>();
+  if (!mixer_.Open(audio, assets_ / "sounds")) return;
+  // What the frames before the device asked for and still plays starts now,
+  // from its beginning: a frame or two late, never lost. What has already
+  // ended or been stopped stays unheard.
+  for (engine::AudioSource* source : audio.PlayingSources()) mixer_.OnPlay(*source);
+  StartMark("audio");
 }
 
 void AppSession::SetViewport(const Viewport& v, bool force) {

@@ -62,6 +62,14 @@ class AppSession {
   // False on the first call, true on every one after.
   bool FramesStarted() { return std::exchange(framesStarted_, true); }
 
+  // A frame is on the screen. The sound device opens at the start of the
+  // frame after the first one shown, so neither the first frame nor a run
+  // that shows only it waits for the device; a sound asked for before then
+  // that still plays is started once the device is there.
+  void FrameShown() { frameShown_ = true; }
+  void OpenSoundOnceShown();
+  bool soundOpen() const { return mixer_.isOpen(); }
+
  private:
   int CheckScript();
   void SetViewport(const Viewport& v, bool force);
@@ -72,6 +80,8 @@ class AppSession {
   AppHooks hooks_;
   bool headless_ = false;
   bool framesStarted_ = false;
+  bool frameShown_ = false;
+  bool soundTried_ = false;
 
   struct Guards;
   std::unique_ptr<Guards> guards_;

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "app/asset_paths.h"
+#include "app/start_marks.h"
 
 namespace app {
 namespace {
@@ -20,6 +21,7 @@ Display::~Display() {
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
+  StartMark("display-gone");
 }
 
 bool Display::OpenWindow(const Options& o, const std::filesystem::path& assets, std::string* error) {
@@ -33,6 +35,7 @@ bool Display::OpenWindow(const Options& o, const std::filesystem::path& assets, 
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  StartMark("sdl-window");
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (sdlRenderer_) {
     vsync_ = true;
@@ -43,6 +46,7 @@ bool Display::OpenWindow(const Options& o, const std::filesystem::path& assets, 
     *error = std::string("no renderer for the window: ") + SDL_GetError();
     return false;
   }
+  StartMark("sdl-renderer");
   renderer_ = std::make_unique<Renderer>(sdlRenderer_, assets, kFontPath);
   return true;
 }

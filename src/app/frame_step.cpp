@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/start_marks.h"
+
 namespace app {
 namespace {
 
@@ -15,6 +17,7 @@ FrameResult StepFrame(AppSession& session, float dt, FrameDraw draw) {
   const Options& options = session.options();
   Display& display = session.display();
   engine::Engine& engine = session.engine();
+  session.OpenSoundOnceShown();
   // The pictures of a switch are still being made under the last frame
   // shown: the game waits for them, so the child sees the scene from its
   // start, and the script with it.
@@ -36,7 +39,10 @@ FrameResult StepFrame(AppSession& session, float dt, FrameDraw draw) {
     return {false, 1};
   }
   if (draw == FrameDraw::Draw && display.window() && display.renderer().Draw(engine, session.viewport())) {
+    StartMark("drawn");
     display.Present();
+    StartMark("presented");
+    session.FrameShown();
     // The first frame is on the screen: its pictures go to disk for the next start.
     display.renderer().sprites().SaveStore();
   }
