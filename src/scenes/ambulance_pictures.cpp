@@ -474,19 +474,30 @@ void DrawOver(engine::Texture& bottom, const engine::Texture& top) {
 
 namespace {
 
-// Each ambulance's pictures, and those of the one being made a picture at a time.
+// The pictures of the ambulance asked for last, and those of the one being
+// made a picture at a time. One ambulance at a time: the workshop paints only
+// the chosen one, and each ambulance's pictures take 4 MB.
+struct Made {
+  int index = -1;
+  AmbulancePictures pictures;
+};
 struct Making {
+  int index = -1;
   std::shared_ptr<const engine::Texture> paint, dirt, sticker;
 };
-std::array<std::optional<AmbulancePictures>, kAmbulanceCount> gMade;
-std::array<Making, kAmbulanceCount> gMaking;
+Made gMade;
+Making gMaking;
 
 // Makes one more picture of ambulance `index`; true once all of them are made.
 bool MakeOnePicture(int index) {
-  std::optional<AmbulancePictures>& slot = gMade[static_cast<size_t>(index)];
-  if (slot) return true;
+  if (gMade.index == index) return true;
+  Making& m = gMaking;
+  if (m.index != index) {
+    // Another ambulance's pictures are let go here; whoever still shows them keeps its own.
+    m = {.index = index};
+    gMade = {};
+  }
   const AmbulanceArt& art = AmbulanceArtAt(index);
-  Making& m = gMaking[static_cast<size_t>(index)];
   if (!m.paint) {
     m.paint = Picture(art.body, {255, 255, 255, 255});
     return false;
@@ -506,24 +517,20 @@ bool MakeOnePicture(int index) {
   pictures.dirty = std::move(dirty);
   pictures.sticker = m.sticker;
   pictures.transparent = std::make_shared<const engine::Texture>(kPaintPictureSide, kPaintPictureSide);
-  slot = std::move(pictures);
+  gMade = {index, std::move(pictures)};
   m = {};
   return true;
 }
 
 }  // namespace
 
-const AmbulancePictures& AmbulancePicturesAt(int index) {
+AmbulancePictures AmbulancePicturesAt(int index) {
   if (index < 0 || index >= kAmbulanceCount) index = 0;
   while (!MakeOnePicture(index)) {
   }
-  return *gMade[static_cast<size_t>(index)];
+  return gMade.pictures;
 }
 
-bool MakeAmbulancePicturesAhead() {
-  for (int i = 0; i < kAmbulanceCount; ++i)
-    if (!gMade[static_cast<size_t>(i)]) return MakeOnePicture(i) && i + 1 == kAmbulanceCount;
-  return true;
-}
+bool MakeAmbulancePicturesAhead() { return MakeOnePicture(ChosenAmbulance()); }
 
 }  // namespace scenes

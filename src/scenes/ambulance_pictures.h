@@ -6,7 +6,8 @@
 // that replaces it later.
 //
 // The pictures are square (a painting surface stretches them over the
-// ambulance's rectangle), made once per ambulance and shared; a picture whose
+// ambulance's rectangle) and shared; only the last ambulance asked for is
+// kept, as the workshop paints only the chosen one. A picture whose
 // file cannot be read comes out as a plain coloured sheet (logged), so the
 // painting still works.
 #include <memory>
@@ -27,10 +28,11 @@ struct AmbulancePictures {
   std::shared_ptr<const engine::Texture> transparent;
 };
 
-// Index as AmbulanceArtAt. Made on first use.
-const AmbulancePictures& AmbulancePicturesAt(int index);
-// Makes one more picture of the ambulances' pictures not made yet, so a
-// loading screen can make them a frame at a time before the workshop needs
+// Index as AmbulanceArtAt (out of range: the first). Made unless they are the
+// ones kept; asking for another ambulance lets the kept ones go.
+AmbulancePictures AmbulancePicturesAt(int index);
+// Makes one more picture of the chosen ambulance's pictures not made yet, so
+// a loading screen can make them a frame at a time before the workshop needs
 // them; true once all are made.
 bool MakeAmbulancePicturesAhead();
 

@@ -374,11 +374,14 @@ void BuildAssembling(engine::Scene& scene) {
     if (static_cast<int>(garage->allAmbulances.size()) - 1 != ChosenAmbulance())
       a->gameObject()->SetAnchoredPosition({kParkX, kAmbulanceAboveRamp});
     SprayPath(a->gameObject());
+    // Only the chosen ambulance is painted, so only it gets the painting
+    // pictures; the others' surfaces keep no finished picture and never complete.
     const int index = static_cast<int>(garage->allAmbulances.size()) - 1;
-    const AmbulancePictures& pictures = AmbulancePicturesAt(index);
+    const AmbulancePictures pictures = index == ChosenAmbulance() ? AmbulancePicturesAt(index) : AmbulancePictures{};
     garage->dirtTextures.push_back(pictures.dirty);
     garage->paintTextures.push_back(pictures.paint);
     garage->stickerTextures.push_back(pictures.sticker);
+    if (pictures.transparent) garage->transparentTex = pictures.transparent;
     // Each surface checks itself against its finished picture.
     struct Check {
       GameObject* layer;
@@ -389,11 +392,10 @@ void BuildAssembling(engine::Scene& scene) {
                            Check{a->stickerLayer.Get(), pictures.transparent, pictures.sticker, kStickerShareToFinish}}) {
       auto* check = c.layer->AddComponent<game::PaintCompletionCheck>();
       check->TextureForComparison = c.finished;
-      check->minimumValue = {NeededPixels(*c.start, *c.finished, c.share)};
+      if (c.start && c.finished) check->minimumValue = {NeededPixels(*c.start, *c.finished, c.share)};
       check->_garageScript = garage;
     }
   }
-  garage->transparentTex = AmbulancePicturesAt(0).transparent;
 
   // The wheel lifter comes up from below the screen and stands in front of
   // the raised ramp, its pad under the front wheel: once the body rises the

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/game_manager.h"
 #include "scenes/ambulance_prefab.h"
 
 namespace scenes {
@@ -78,6 +79,28 @@ TEST(AmbulancePictures, DirtAndPaintDifferOnlyOnTheBodyAndStickersOnlyWhereTheyA
     EXPECT_GT(stickers, p.paint->PixelCount() / 50);
     EXPECT_LT(stickers, body / 2);
   }
+}
+
+// Each ambulance's pictures take 4 MB and the workshop paints only the chosen
+// one: the pictures are kept for the next ask, and asking for another
+// ambulance, or making the chosen one's ahead, lets them go.
+TEST(AmbulancePictures, OnlyTheLastAmbulanceAskedForIsKept) {
+  game::GameManager::ResetForTests();
+  std::weak_ptr<const engine::Texture> first = AmbulancePicturesAt(0).paint;
+  ASSERT_FALSE(first.expired()) << "kept for the next ask";
+  EXPECT_EQ(AmbulancePicturesAt(0).paint, first.lock()) << "made once";
+  EXPECT_TRUE(MakeAmbulancePicturesAhead()) << "the chosen one is made already";
+
+  game::GameManager::Instance().selAmbulance = 1;
+  int steps = 0;
+  while (!MakeAmbulancePicturesAhead()) ++steps;
+  EXPECT_GT(steps, 0) << "the chosen one's pictures were made a step at a time";
+  EXPECT_TRUE(first.expired()) << "the first ambulance's pictures were kept as well";
+  std::weak_ptr<const engine::Texture> second = AmbulancePicturesAt(1).sticker;
+  ASSERT_FALSE(second.expired());
+  AmbulancePicturesAt(0);
+  EXPECT_TRUE(second.expired());
+  game::GameManager::ResetForTests();
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ void PaintCompletionCheck::OnSceneStart() { InitializeCompareTextures(TextureFor
 
 void PaintCompletionCheck::InitializeCompareTextures(std::shared_ptr<const engine::Texture> texture) {
   TextureForComparison = std::move(texture);
-  SaveTexture();
+  Dumyixels.clear();
   IsAutoComplete = true;
 }
 
@@ -58,10 +58,8 @@ void PaintCompletionCheck::CompareTexture() {
 }
 
 void PaintCompletionCheck::AutoCompletionTexture() {
-  // A surface that was hidden when the scene started reads its finished
-  // picture here, the first time it needs it.
-  if (TextureForComparison && Dumyixels.size() != TextureForComparison->ByteCount()) SaveTexture();
-  if (engine::PaintSurface* s = Surface()) s->LoadTexture(Dumyixels);
+  engine::PaintSurface* s = Surface();
+  if (s && TextureForComparison) s->LoadTexture({TextureForComparison->Bytes(), TextureForComparison->ByteCount()});
 }
 
 void PaintCompletionCheck::DescribeFields(engine::Fields& f) {

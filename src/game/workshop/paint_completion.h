@@ -31,7 +31,10 @@ class PaintCompletionCheck : public engine::Component {
   std::shared_ptr<const engine::Texture> TextureForComparison;
   bool Flag = true;
   std::vector<int> minimumValue{0};
-  std::vector<uint8_t> Dumyixels;  // the finished picture, RGBA bytes
+  // The finished picture's RGBA bytes, filled only by SaveTexture: the check
+  // fills a surface in straight from TextureForComparison (the same bytes),
+  // so no surface holds a second copy of its finished picture.
+  std::vector<uint8_t> Dumyixels;
   bool IsAutoComplete = true;
   bool NeedToCompare = false;
   engine::Ref<Garage> _garageScript;

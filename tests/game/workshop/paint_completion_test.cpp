@@ -40,26 +40,37 @@ class PaintCompletionTest : public ::testing::Test {
   PaintCompletionTest() : engine(scenes::MakeSceneTable()) {
     engine::Log::SetEchoToStderr(false);
     game::GameManager::ResetForTests();
-    engine.LoadSceneNow("Assembling");
-    garage = engine.FindObjectOfType<Garage>(true);
-    engine.Tick(1.f / 60.f);  // the surfaces read their finished pictures as the scene starts
+    Load(0);
   }
   ~PaintCompletionTest() override {
     game::GameManager::ResetForTests();
     engine::Log::SetEchoToStderr(true);
   }
 
-  // A fresh surface of ambulance `index`: its start picture loaded, the
-  // brush of its spray set, painting on.
+  // The workshop with ambulance `index` chosen: only the chosen one is painted.
+  void Load(int index) {
+    game::GameManager::Instance().selAmbulance = index;
+    engine.LoadSceneNow("Assembling");
+    garage = engine.FindObjectOfType<Garage>(true);
+    engine.Tick(1.f / 60.f);  // the surfaces read their finished pictures as the scene starts
+    chosen = index;
+  }
+
+  // A fresh surface of ambulance `index`, chosen: its start picture loaded,
+  // the brush of its spray set, painting on; the pictures are those the
+  // workshop gave it.
   Surface Fresh(int index, bool stickers) {
+    if (index != chosen) Load(index);
     auto* amb = garage->allAmbulances[static_cast<size_t>(index)]->GetComponent<Ambulance>();
     engine::GameObject* layer = stickers ? amb->stickerLayer.Get() : amb->paintLayer.Get();
-    const scenes::AmbulancePictures& pictures = scenes::AmbulancePicturesAt(index);
-    Surface s{layer->GetComponent<engine::PaintSurface>(), layer->GetComponent<PaintCompletionCheck>(),
-              stickers ? pictures.transparent.get() : pictures.dirty.get(),
-              stickers ? pictures.sticker.get() : pictures.paint.get()};
+    const auto i = static_cast<size_t>(index);
+    const Garage::TextureRef& start = stickers ? garage->transparentTex : garage->dirtTextures[i];
+    const Garage::TextureRef& finished = stickers ? garage->stickerTextures[i] : garage->paintTextures[i];
+    EXPECT_TRUE(start && finished) << "the chosen ambulance has its painting pictures";
+    Surface s{layer->GetComponent<engine::PaintSurface>(), layer->GetComponent<PaintCompletionCheck>(), start.get(),
+              finished.get()};
     s.paint->SetTexture(*s.start);
-    s.paint->SetPatternBrush(stickers ? pictures.sticker : pictures.paint, scenes::kSprayRadius);
+    s.paint->SetPatternBrush(finished, scenes::kSprayRadius);
     s.check->IsAutoComplete = true;
     return s;
   }
@@ -82,6 +93,7 @@ class PaintCompletionTest : public ::testing::Test {
   engine::LogCapture log;
   engine::Engine engine;
   Garage* garage = nullptr;
+  int chosen = -1;
 };
 
 // Strokes in the sheet's pixels (1024 x 640, where the ambulance pictures are
