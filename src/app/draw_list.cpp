@@ -75,6 +75,31 @@ void ListParticleLooks(engine::Engine& engine, std::vector<ParticleLook>& out) {
   engine.persistentScene().ForEachObject(visit, /*includeInactive=*/true);
 }
 
+void ListLaterPictures(engine::Engine& engine, std::vector<DrawItem>& out) {
+  out.clear();
+  const engine::Screen& screen = engine.System<engine::Screen>();
+  const float pixelsPerUnit = 1.f / screen.WorldUnitsPerPixel();
+  auto visit = [&](engine::GameObject& o) {
+    const bool shown = o.activeInHierarchy();
+    for (const auto& c : o.Components()) {
+      const auto* img = dynamic_cast<const engine::Image*>(c.get());
+      if (!img || c->IsDestroyed() || img->sprite.empty() || (shown && c->enabled() && img->color.a > 0)) continue;
+      const engine::Vec3 scale = o.LossyScale();
+      const Vec2 size{o.size.x * scale.x * pixelsPerUnit, o.size.y * scale.y * pixelsPerUnit};
+      if (size.x == 0 || size.y == 0) continue;
+      DrawItem& d = out.emplace_back();
+      d.kind = DrawItem::Kind::Sprite;
+      d.center = screen.WorldToPixel(o.Position().xy());
+      d.size = size;
+      d.angle = -o.EulerAngles().z;
+      d.sprite = img->sprite;
+      d.preserveAspect = img->preserveAspect;
+    }
+  };
+  if (engine.currentScene()) engine.currentScene()->ForEachObject(visit, /*includeInactive=*/true);
+  engine.persistentScene().ForEachObject(visit, /*includeInactive=*/true);
+}
+
 std::vector<Vec2> RadialFillFan(float amount, bool clockwise) {
   std::vector<Vec2> fan;
   if (!(amount > 0)) return fan;

@@ -75,6 +75,12 @@ void ListParticleLooks(engine::Engine& engine, std::vector<ParticleLook>& out);
 // disabled components and fully transparent items are left out.
 void BuildDrawList(engine::Engine& engine, std::vector<DrawItem>& out);
 
+// The pictures of the current scene and of the one that survives scene
+// changes that are not drawn now but can be later, as they would be drawn
+// were they shown now: those of hidden objects and of disabled or faded-out
+// images (a hint's hand, a button that comes later, a dialog), in draw order.
+void ListLaterPictures(engine::Engine& engine, std::vector<DrawItem>& out);
+
 // The corners of a radial fill in the unit square (-1..1, y up) as a fan: the
 // centre, then points round the edge from 12 o'clock through `amount` of a
 // full turn. Empty when there is nothing to draw.

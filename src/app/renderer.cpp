@@ -51,6 +51,10 @@ void Subtract(const SDL_Rect& from, const SDL_Rect& cut, std::vector<SDL_Rect>& 
 
 bool Upright(float degrees) { return std::fmod(degrees, 360.f) == 0.f; }
 
+// A picture larger than the screen keeps only its part on it when at least
+// this many of its pixels are off it.
+constexpr int64_t kSmallestCutAway = 512 * 512;
+
 // Pictures at least this many pixels, drawn at a size they have no raster
 // of, are re-scaled by hand in the software renderer: its scaled copies cost
 // several times a plain one.
@@ -119,6 +123,7 @@ bool Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   ++frame_;
   sprites_.NextFrame();
   workLastFrame_ = 0;
+  frameWork_ = FrameWork();
   texts_.NextFrame();
   const bool drawable = viewport.gameSize.x > 0 && viewport.gameSize.y > 0;
   if (drawable) {
@@ -160,10 +165,16 @@ bool Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   // frames, a few milliseconds a frame (more under a loading screen), so
   // none is made while it runs; the scene's effects are looked at again
   // half a second in, for any made or resized since.
-  if (sceneFrames_ == 0 || sceneFrames_ == kReplanFrame) PlanParticleRasters(engine);
+  if (sceneFrames_ == 0 || sceneFrames_ == kReplanFrame) {
+    PlanParticleRasters(engine);
+    PlanLaterPictures(engine);
+  }
   ++sceneFrames_;
   const bool underCover = !items_.empty() && FirstVisible(items_) > 0;
-  if (!oneFrameAtATime_) WarmParticleRasters(underCover ? kAheadMilliseconds : kWarmMilliseconds);
+  if (!oneFrameAtATime_) {
+    WarmParticleRasters(underCover ? kAheadMilliseconds : kWarmMilliseconds);
+    MakeLaterPictures(underCover);
+  }
   return true;
 }
 
@@ -180,7 +191,7 @@ bool Renderer::HoldForPictures(const engine::Scene* scene, size_t first) {
   // nothing shows half drawn. A picture with a raster at another size is
   // drawn from that one meanwhile, except in a new scene's first frame.
   const bool newScene = scene != scene_ || (scene && scene->name() != sceneName_);
-  RasterWork work = FrameWork();
+  RasterWork& work = frameWork_;
   const bool ready = Prepare(items_, first, items_.size(), work, /*firstSizeOnly=*/!newScene);
   const size_t shownWork = work.spent;
   // What a loading screen hides is made ahead with the rest of the frame's
@@ -413,8 +424,13 @@ bool Renderer::VisiblePart(const DrawItem& d, Vec2 size, Vec2 origin, SDL_Rect* 
                       static_cast<int>(gameArea_.x), static_cast<int>(gameArea_.y)};
   SDL_Rect shown;
   if (rect.w <= 0 || rect.h <= 0 || !SDL_IntersectRect(&rect, &area, &shown)) return false;
-  // Nearly all of it on the screen: the whole raster does.
-  if (static_cast<int64_t>(shown.w) * shown.h * 10 > static_cast<int64_t>(rect.w) * rect.h * 9) return false;
+  // Nearly all of it on the screen, or little of it off (a picture sliding
+  // in, whose part on the screen changes every frame): the whole raster does.
+  const int64_t all = static_cast<int64_t>(rect.w) * rect.h, on = static_cast<int64_t>(shown.w) * shown.h;
+  if (on * 10 > all * 9 || all - on < kSmallestCutAway) return false;
+  // One that came onto the screen while the scene runs (a road scrolling
+  // by) was made whole ahead, off it.
+  if (sceneFrames_ > 0 && sprites_.HasRaster(d.sprite, size)) return false;
   *part = {shown.x - rect.x, shown.y - rect.y, shown.w, shown.h};
   *at = {shown.x, shown.y, shown.w, shown.h};
   return true;
@@ -476,6 +492,51 @@ void Renderer::PlanParticleRasters(engine::Engine& engine) {
           warmJobs_.push_back(d);
         }
   }
+}
+
+void Renderer::PlanLaterPictures(engine::Engine& engine) {
+  ListLaterPictures(engine, later_);
+  laterNext_ = 0;
+  // A picture shown at a tint now (a greyed button) is drawn from a raster
+  // with it baked in: its plain one, for when the tint goes, is kept too.
+  for (const DrawItem& d : items_)
+    if (d.kind == DrawItem::Kind::Sprite && DrawsTinted(d, DrawnSize(d))) later_.push_back(d);
+  // Those larger than a quarter of the screen (a loading screen's or a
+  // dialog's backdrop) are left to the frames that first show them, which
+  // hold the screen while they are made: kept ahead, they would take much
+  // of the cache for a picture that may never show.
+  const float largest = gameArea_.x * gameArea_.y / 4;
+  size_t planned = 0;
+  for (DrawItem& d : later_) {
+    const Vec2 size = DrawnSize(d);
+    if (std::abs(size.x * size.y) > largest || std::abs(size.x) < 1 || std::abs(size.y) < 1) continue;
+    d.size = size;
+    d.preserveAspect = false;
+    const auto same = [&d](const DrawItem& o) {
+      return o.sprite == d.sprite && std::lround(std::abs(o.size.x)) == std::lround(std::abs(d.size.x)) &&
+             std::lround(std::abs(o.size.y)) == std::lround(std::abs(d.size.y));
+    };
+    if (std::none_of(later_.begin(), later_.begin() + static_cast<long>(planned), same)) later_[planned++] = d;
+  }
+  later_.resize(planned);
+}
+
+void Renderer::MakeLaterPictures(bool underCover) {
+  // What is left of the frame's share under a loading screen, at most a
+  // quarter of it and a few milliseconds in the open.
+  RasterWork& work = frameWork_;
+  if (!underCover) {
+    work.units = std::min(work.units, frameWorkUnits_ / 4);
+    if (work.deadline)
+      work.deadline = std::min(work.deadline, SDL_GetPerformanceCounter() +
+                                                  SDL_GetPerformanceFrequency() * kWarmMilliseconds / 1000);
+  }
+  for (; laterNext_ < later_.size() && work.Left(); ++laterNext_) {
+    const DrawItem& d = later_[laterNext_];
+    if (!sprites_.Prepare(d.sprite, d.size, work)) break;  // carried on in the next frame
+    sprites_.KeepWhileSceneLasts(d.sprite, d.size);
+  }
+  workLastFrame_ = work.spent;
 }
 
 void Renderer::WarmParticleRasters(Uint64 milliseconds) {

@@ -104,6 +104,11 @@ class Renderer {
   void PlanParticleRasters(engine::Engine& engine);
   // Makes the next of them within this many milliseconds.
   void WarmParticleRasters(Uint64 milliseconds);
+  // Pictures the scene can show later (ListLaterPictures), to make ahead,
+  // and the making of the next of them within a frame's share (all of it
+  // under a loading screen).
+  void PlanLaterPictures(engine::Engine& engine);
+  void MakeLaterPictures(bool underCover);
   void DrawOne(const DrawItem& d, engine::Vec2 origin);
   // Whether the sprite is drawn from a raster with its tint baked in.
   bool DrawsTinted(const DrawItem& d, engine::Vec2 size) const;
@@ -185,9 +190,12 @@ class Renderer {
   std::vector<ParticleLook> looks_;
   std::vector<DrawItem> warmJobs_;
   size_t warmNext_ = 0;
+  std::vector<DrawItem> later_;
+  size_t laterNext_ = 0;
   bool holding_ = false;
   int heldFrames_ = 0;
   size_t workLastFrame_ = 0;
+  RasterWork frameWork_;  // what the frame being drawn may still spend making pictures
   size_t frameWorkUnits_ = kFrameWorkUnits;
   std::unordered_map<std::string_view, size_t> lastUse_;  // item index of each picture's last draw
 };

@@ -703,6 +703,19 @@ SpriteCache::Raster SpriteCache::Rasterise(const std::string& file, const Source
   return Finish(file, !src.svg.empty(), surface, key, height > 0 && stretch, tint, alpha);
 }
 
+SpriteCache::Key SpriteCache::ExactKey(const std::string& file, engine::Vec2 pixels) {
+  return {file, std::clamp(static_cast<int>(std::lround(std::abs(pixels.x))), 1, kMaxSide),
+          std::clamp(static_cast<int>(std::lround(std::abs(pixels.y))), 1, kMaxSide)};
+}
+
+void SpriteCache::KeepWhileSceneLasts(const std::string& file, engine::Vec2 pixels) {
+  if (auto it = textures_.find(ExactKey(file, pixels)); it != textures_.end()) it->second.forScene = true;
+}
+
+bool SpriteCache::HasRaster(const std::string& file, engine::Vec2 pixels) const {
+  return textures_.count(ExactKey(file, pixels)) > 0;
+}
+
 bool SpriteCache::HasExactRaster(const std::string& file) const {
   for (auto it = textures_.lower_bound(Key{file, 0, 0}); it != textures_.end() && std::get<0>(it->first) == file; ++it)
     if (std::get<2>(it->first) > 0) return true;

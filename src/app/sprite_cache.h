@@ -127,6 +127,11 @@ class SpriteCache {
   // (it moves, or its part cannot be cut), which Prepare then makes.
   enum class PartState { Ready, Pending, Whole };
   PartState PreparePart(const std::string& file, engine::Vec2 pixels, SDL_Rect part, RasterWork& work);
+  // Keeps the raster Prepare(file, pixels) made until the scene ends,
+  // whatever the budget says: a picture made ahead, to be drawn later.
+  void KeepWhileSceneLasts(const std::string& file, engine::Vec2 pixels);
+  // Whether `file` has a raster stretched to exactly `pixels`.
+  bool HasRaster(const std::string& file, engine::Vec2 pixels) const;
   // Whether `file` has a raster stretched to some size, which Find draws
   // from while its size moves.
   bool HasExactRaster(const std::string& file) const;
@@ -235,6 +240,8 @@ class SpriteCache {
     uint64_t lastFrame = 0;
     int frames = 0;
   };
+  // The key of `file` stretched to `pixels`.
+  static Key ExactKey(const std::string& file, engine::Vec2 pixels);
   const Source& Load(const std::string& file);
   Raster Rasterise(const std::string& file, const Source& src, int width, int height, const Key& key,
                    bool stretch = true, uint32_t tint = 0xFFFFFF, uint32_t alpha = 0xFF);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/asset_paths.h"
 #include "app/renderer.h"
@@ -16,6 +17,7 @@
 #include "engine/particles.h"
 #include "engine/pointer_input.h"
 #include "game/core/game_manager.h"
+#include "game/interaction/guide_hand.h"
 #include "game/core/services.h"
 #include "scenes/scene_table.h"
 
@@ -83,6 +85,33 @@ TEST_P(ParticleRasters, NoneAfterTheFirstSecond) {
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, ParticleRasters,
                          ::testing::ValuesIn(scenes::MakeSceneTable().Names()),
+                         [](const auto& info) { return info.param; });
+
+// Nor for any other picture: those the scene shows later (the guiding
+// hand, a button that comes in a later step or is greyed now, a picture
+// scrolling in) are made in that second too, at the size they are drawn.
+using LaterPictures = ParticleRasters;
+
+TEST_P(LaterPictures, NoneIsMadeAfterTheFirstSecond) {
+  engine.LoadSceneNow(GetParam());
+  Frames(60);
+  const size_t afterFirstSecond = renderer->sprites().rasterisations();
+  // The hand shows the next move at once, then the scene idles on.
+  game::PointTheWay(engine);
+  Frames(240);
+  EXPECT_EQ(renderer->sprites().rasterisations(), afterFirstSecond);
+}
+
+// The workshop, the car wash and the fuel stop are left out: their
+// ambulance settles at a tilt, and their buttons grey, after that second,
+// and the rasters of those are made once they hold.
+std::vector<std::string> ScenesWithoutLateTilts() {
+  std::vector<std::string> names = scenes::MakeSceneTable().Names();
+  std::erase_if(names, [](const std::string& n) { return n == "Assembling" || n == "CarWash" || n == "Fueling"; });
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, LaterPictures, ::testing::ValuesIn(ScenesWithoutLateTilts()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
