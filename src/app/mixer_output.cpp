@@ -31,7 +31,7 @@ void MixerOutput::WaitForAudioGone() {
 #endif
 }
 
-bool MixerOutput::Open(engine::AudioSystem& system, std::filesystem::path soundsFolder) {
+bool MixerOutput::Open(engine::AudioSystem& system, std::filesystem::path soundsFolder, SoundDeviceFormat format) {
   Close();
   // The subsystem is not started again while it is still going.
   WaitForAudioGone();
@@ -41,7 +41,15 @@ bool MixerOutput::Open(engine::AudioSystem& system, std::filesystem::path sounds
     return false;
   }
   // 16-bit samples are asked for and kept, so pitched copies can be made.
-  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
+  // A buffer of about 23 ms, as the game always had. A browser mixes on the
+  // page's thread between frames at the page's own rate: 1024 frames there,
+  // as before, so a long frame does not starve it.
+#ifdef __EMSCRIPTEN__
+  const int bufferFrames = 1024;
+#else
+  const int bufferFrames = format.frequency <= 22050 ? 512 : 1024;
+#endif
+  if (Mix_OpenAudioDevice(format.frequency, AUDIO_S16SYS, format.channels, bufferFrames, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
     engine::Log::Line(std::string("Audio: no sound device, the game runs silent: ") + Mix_GetError());
     LetAudioGo();
@@ -96,23 +104,80 @@ Mix_Chunk* MixerOutput::Chunk(const std::string& file, float pitch) {
     warnedPitch_ = true;
     return base;
   }
-  if (auto it = pitched_.find({file, key}); it != pitched_.end()) return it->second.chunk;
-  if (pitched_.size() >= kMaxPitchedChunks) {
-    for (auto it = pitched_.begin(); it != pitched_.end(); ++it)
-      if (!ChunkInUse(it->second.chunk)) {
-        Mix_FreeChunk(it->second.chunk);
-        pitched_.erase(it);
-        break;
-      }
+  if (auto it = pitched_.find({file, key}); it != pitched_.end()) {
+    it->second.lastUsed = ++pitchedUses_;
+    return it->second.chunk;
   }
   const std::span<const int16_t> samples(reinterpret_cast<const int16_t*>(base->abuf), base->alen / 2);
   Pitched p;
   p.samples = ResampleForPitch(samples, deviceChannels_, key / 100.f);
+  p.lastUsed = ++pitchedUses_;
+  if (!MakeRoomForPitched(p.samples.size() * sizeof(int16_t))) {
+    if (!warnedPitchedFull_)
+      engine::Log::Line("Audio: no room for another pitched copy of a clip; " + file + " plays at its own pitch");
+    warnedPitchedFull_ = true;
+    return base;
+  }
   p.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(p.samples.data()), static_cast<Uint32>(p.samples.size() * 2));
   if (!p.chunk) return base;
   Mix_Chunk* chunk = p.chunk;
   pitched_[{file, key}] = std::move(p);  // the vector's buffer moves with it, unchanged
   return chunk;
+}
+
+MixerOutput::Held MixerOutput::held() const {
+  Held h;
+  for (const auto& [file, chunk] : chunks_) {
+    ++h.clips;
+    h.clipBytes += chunk->alen;
+  }
+  for (const auto& [key, p] : pitched_) {
+    ++h.pitched;
+    h.pitchedBytes += p.chunk->alen;
+  }
+  return h;
+}
+
+size_t MixerOutput::PitchedBytes() const {
+  size_t bytes = 0;
+  for (const auto& [key, p] : pitched_) bytes += p.samples.size() * sizeof(int16_t);
+  return bytes;
+}
+
+bool MixerOutput::MakeRoomForPitched(size_t bytes) {
+  if (bytes > kMaxPitchedBytes) return false;
+  size_t held = PitchedBytes();
+  while (held + bytes > kMaxPitchedBytes) {
+    auto oldest = pitched_.end();
+    for (auto it = pitched_.begin(); it != pitched_.end(); ++it)
+      if ((oldest == pitched_.end() || it->second.lastUsed < oldest->second.lastUsed) && !ChunkInUse(it->second.chunk))
+        oldest = it;
+    if (oldest == pitched_.end()) return false;
+    held -= oldest->second.samples.size() * sizeof(int16_t);
+    Mix_FreeChunk(oldest->second.chunk);
+    pitched_.erase(oldest);
+  }
+  return true;
+}
+
+void MixerOutput::OnSceneChanged() {
+  if (!open_) return;
+  for (auto it = pitched_.begin(); it != pitched_.end();) {
+    if (ChunkInUse(it->second.chunk)) {
+      ++it;
+      continue;
+    }
+    Mix_FreeChunk(it->second.chunk);
+    it = pitched_.erase(it);
+  }
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    if ((system_ && system_->clips().keptLoaded(it->first)) || ChunkInUse(it->second)) {
+      ++it;
+      continue;
+    }
+    Mix_FreeChunk(it->second);
+    it = chunks_.erase(it);
+  }
 }
 
 bool MixerOutput::ChunkInUse(const Mix_Chunk* chunk) const {

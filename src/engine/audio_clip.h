@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -70,6 +71,12 @@ class ClipLibrary {
   // Length in seconds of `file` (cached); 0 if unreadable.
   float Length(const std::string& file);
 
+  // A file the front end keeps loaded for the whole run once it has played
+  // (the music, heard across scenes); any other clip's samples may be let go
+  // at a scene change and are read again when it next plays.
+  void KeepLoaded(const std::string& file) { kept_.insert(file); }
+  bool keptLoaded(const std::string& file) const { return kept_.count(file) > 0; }
+
   // A clip whose length is known without a file (tests, generated sounds).
   static ClipRef Make(std::string name, std::string file, float length);
 
@@ -77,6 +84,7 @@ class ClipLibrary {
   std::string folder_;
   std::map<std::string, float> lengths_;
   std::map<std::pair<std::string, std::string>, ClipRef> clips_;
+  std::set<std::string> kept_;
 };
 
 }  // namespace engine

@@ -50,6 +50,10 @@ void AudioSystem::OnLateFrame(Engine&) {
     s->Finish();
     if (output_) output_->OnFinished(*s);
   }
+  if (sceneChanging_) {
+    sceneChanging_ = false;
+    if (output_) output_->OnSceneChanged();
+  }
 }
 
 }  // namespace engine

@@ -33,6 +33,10 @@ class AudioOutput {
   // Volume, pitch or loop changed while it may be sounding.
   virtual void OnSourceChanged(const AudioSource& /*source*/) {}
   virtual void OnMasterVolume(float /*volume*/) {}
+  // A new scene has run its first frame (its sounds that start at once have
+  // started): what the scenes before it played may be let go unless it is
+  // sounding or kept (ClipLibrary::KeepLoaded).
+  virtual void OnSceneChanged() {}
 };
 
 class AudioSystem : public FrameSystem {
@@ -58,8 +62,10 @@ class AudioSystem : public FrameSystem {
   std::vector<AudioSource*> PlayingSources() const;
   AudioSource* FindSource(uint32_t id) const;
 
-  // Reports sources that ran out by themselves during this frame.
+  // Reports sources that ran out by themselves during this frame, and a
+  // scene change once the new scene has run its first frame.
   void OnLateFrame(Engine&) override;
+  void OnSceneUnloading(Engine&) override { sceneChanging_ = true; }
 
  private:
   friend class AudioSource;
@@ -69,6 +75,7 @@ class AudioSystem : public FrameSystem {
   AudioOutput* output_ = nullptr;
   float masterVolume_ = 1.f;
   uint32_t nextId_ = 1;
+  bool sceneChanging_ = false;
   std::vector<Ref<AudioSource>> sources_;
 };
 

@@ -135,6 +135,8 @@ game::BgSoundController* AddMusic(engine::Scene& scene) {
   engine::ClipLibrary& clips = scene.engine().System<engine::AudioSystem>().clips();
   engine::GameObject* o = scene.CreateObject("Music");
   auto* source = o->AddComponent<engine::AudioSource>();
+  // The menus play it again and again: it stays loaded, never read twice.
+  clips.KeepLoaded("music_loop.wav");
   source->SetClip(clips.Get("music", "music_loop.wav"));
   source->SetLoop(true);
   // Quieter than the effects, so a tool's sound always carries.
