@@ -1,5 +1,8 @@
 #include "app/raster_store.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -41,10 +44,42 @@ std::string Rows(const SDL_Surface* s) {
   return rows;
 }
 
-struct File {
-  std::FILE* f = nullptr;
-  ~File() {
-    if (f) std::fclose(f);
+// Whether every pixel of `s` is opaque, and whether they are all one.
+void Looks(const SDL_Surface* s, bool* opaque, bool* uniform) {
+  const Uint32 amask = s->format->Amask;
+  *opaque = true;
+  *uniform = true;
+  const Uint32 first = s->w > 0 && s->h > 0 ? *static_cast<const Uint32*>(s->pixels) : 0;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if ((row[x] & amask) != amask) *opaque = false;
+      if (row[x] != first) *uniform = false;
+    }
+    if (!*opaque && !*uniform) return;
+  }
+}
+
+// A raster as the cache draws it from: an opaque picture of more than one
+// colour without its alpha channel, so reading it back converts nothing.
+// One of a single colour keeps its alpha, so the cache still sees one colour
+// (and keeps one pixel of it). Takes `s`.
+SDL_Surface* DrawnForm(SDL_Surface* s) {
+  if (!s->format->Amask || SDL_LockSurface(s) != 0) return s;
+  bool opaque = false, uniform = false;
+  Looks(s, &opaque, &uniform);
+  SDL_UnlockSurface(s);
+  if (!opaque || uniform) return s;
+  SDL_Surface* plain = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
+  if (!plain) return s;
+  SDL_FreeSurface(s);
+  return plain;
+}
+
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) close(fd);
   }
 };
 
@@ -59,6 +94,12 @@ RasterStore::RasterStore(std::filesystem::path folder) : folder_(std::move(folde
 
 RasterStore::~RasterStore() {
   for (auto& [file, k] : kept_) SDL_FreeSurface(k.surface);
+  Unmap();
+}
+
+void RasterStore::Unmap() {
+  for (const Mapped& m : mapped_) munmap(m.data, m.size);
+  mapped_.clear();
 }
 
 uint64_t RasterStore::Hash(const void* data, size_t size, uint64_t seed) {
@@ -89,40 +130,32 @@ SDL_Surface* RasterStore::Load(const std::string& name, int keyWidth, int keyHei
   if (!open_ || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
   const std::filesystem::path path = FileOf(name, keyWidth, keyHeight);
   used_.insert(path.filename().string());
-  File in{std::fopen(path.c_str(), "rb")};
-  if (!in.f) return nullptr;
+  Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  struct stat st {};
   Header h;
-  if (std::fread(&h, sizeof h, 1, in.f) != 1) return nullptr;
+  if (in.fd < 0 || fstat(in.fd, &st) != 0 || pread(in.fd, &h, sizeof h, 0) != static_cast<ssize_t>(sizeof h))
+    return nullptr;
   const uint64_t length = static_cast<uint64_t>(width) * height * 4;
+  // Nothing may follow the pixels.
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kVersion ||
       h.width != static_cast<uint32_t>(width) || h.height != static_cast<uint32_t>(height) ||
       !KnownFormat(h.format) || h.nameHash != NameHash(name, keyWidth, keyHeight) || h.source != source ||
-      h.length != length)
+      h.length != length || static_cast<uint64_t>(st.st_size) != sizeof h + length)
     return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, h.format);
-  if (!s) return nullptr;
-  bool ok = true;
-  if (s->pitch == width * 4) {
-    ok = std::fread(s->pixels, 1, length, in.f) == length;
-  } else {
-    for (int y = 0; ok && y < height; ++y)
-      ok = std::fread(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch, 1,
-                      static_cast<size_t>(width) * 4, in.f) == static_cast<size_t>(width) * 4;
-  }
-  // Nothing may follow the pixels, and they must be the ones written.
-  ok = ok && std::fgetc(in.f) == EOF;
-  if (ok) {
-    // Rows apart in memory are hashed as the one run they are on disk.
-    const uint64_t sum = s->pitch == width * 4 ? Hash(s->pixels, length) : [&] {
-      const std::string rows = Rows(s);
-      return Hash(rows.data(), rows.size());
-    }();
-    ok = sum == h.checksum;
-  }
-  if (!ok) {
-    SDL_FreeSurface(s);
+  // The file's pages themselves, read in at once: no copy, nothing cleared.
+  const size_t size = static_cast<size_t>(st.st_size);
+  void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, in.fd, 0);
+  if (data == MAP_FAILED) return nullptr;
+  Uint8* pixels = static_cast<Uint8*>(data) + sizeof h;
+  // They must be the ones written.
+  SDL_Surface* s = Hash(pixels, length) == h.checksum
+                       ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, h.format)
+                       : nullptr;
+  if (!s) {
+    munmap(data, size);
     return nullptr;
   }
+  mapped_.push_back({data, size});
   return s;
 }
 
@@ -141,8 +174,9 @@ void RasterStore::Keep(const std::string& name, int keyWidth, int keyHeight, uin
 void RasterStore::Save() {
   if (!open_) return;
   open_ = false;
+  Unmap();
   for (auto& [file, k] : kept_) {
-    SDL_Surface* s = std::exchange(k.surface, nullptr);
+    SDL_Surface* s = DrawnForm(std::exchange(k.surface, nullptr));
     const std::string pixels = Rows(s);
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);

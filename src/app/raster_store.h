@@ -3,7 +3,8 @@
 // start copies them instead of rasterising. Each raster is one small file
 // named after its picture and size, with a header (magic, version, size,
 // pixel format, the hash of the picture's text, length, checksum); a file
-// that does not match in every field is ignored and made again. Rasters are
+// that does not match in every field is ignored and made again. An opaque
+// raster is kept as the cache draws it, without its alpha channel. Rasters are
 // kept only until the first frame is shown, then written (each to a
 // temporary file renamed into place), and every other file of the folder
 // goes: it holds no more than one frame's pictures.
@@ -14,12 +15,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace app {
 
 class RasterStore {
  public:
-  static constexpr uint32_t kVersion = 1;
+  static constexpr uint32_t kVersion = 2;
   // Bytes of a file's header.
   static constexpr size_t kHeaderBytes = 64;
 
@@ -31,7 +33,10 @@ class RasterStore {
 
   // The raster stored for `name` drawn at keyWidth x keyHeight, a surface of
   // width x height made from a picture whose text hashes to `source`; null
-  // when there is none or it does not match. The caller owns it.
+  // when there is none or it does not match. An opaque picture comes without
+  // its alpha channel, as the cache draws it. The caller owns the surface;
+  // its pixels are the file's own pages, mapped until Save or the store goes,
+  // so it is used (copied into a texture) and freed before then.
   SDL_Surface* Load(const std::string& name, int keyWidth, int keyHeight, int width, int height, uint64_t source);
   // A copy of a raster just made, written by Save.
   void Keep(const std::string& name, int keyWidth, int keyHeight, uint64_t source, const SDL_Surface* surface);
@@ -54,6 +59,12 @@ class RasterStore {
     SDL_Surface* surface = nullptr;
   };
   std::map<std::string, Kept> kept_;  // by file name
+  struct Mapped {
+    void* data = nullptr;
+    size_t size = 0;
+  };
+  std::vector<Mapped> mapped_;  // the files Load read
+  void Unmap();
 };
 
 }  // namespace app

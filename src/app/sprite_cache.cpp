@@ -146,7 +146,7 @@ SpriteCache::Scan::Result SpriteCache::Scan::Of(const SDL_Surface* s, int smalle
   r.content = {0, 0, s->w, s->h};
   if (!s->format->Amask) {
     r.opaque = true;
-    r.solid = r.content;
+    if (s->w * s->h >= smallestSolid) r.solid = r.content;
     return r;
   }
   if (rows < s->h) return r;
@@ -870,7 +870,7 @@ SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, 
         looks.uniform = false;
       }
     }
-    if (surface && looks.opaque) {
+    if (surface && looks.opaque && surface->format->format != SDL_PIXELFORMAT_RGB888) {
       // Without an alpha channel an unblended copy onto the screen is a plain
       // copy of rows.
       if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {

@@ -56,22 +56,24 @@ class AppRasterStore : public ::testing::TestWithParam<How> {
 
   // One run: the picture drawn once the chosen way (with the store when
   // `stored`), its pixels, and the store written as after the first frame.
-  std::vector<uint32_t> Run(bool stored, int width = kW) {
+  std::vector<uint32_t> Run(bool stored, int width = kW, app::SpriteCache::Raster* drawn = nullptr) {
     app::SpriteCache cache(sdl, sprites.path());
     if (stored) cache.UseStore(store());
-    SDL_Texture* t = nullptr;
+    app::SpriteCache::Raster r;
     const engine::Vec2 size{static_cast<float>(width), static_cast<float>(kH)};
     if (GetParam() == How::Find) {
-      t = cache.Get("pic.svg", size);
+      r = cache.Find("pic.svg", size);
     } else if (GetParam() == How::Prepare) {
       app::RasterWork work{size_t{1} << 30};
       EXPECT_TRUE(cache.Prepare("pic.svg", size, work));
-      t = cache.Get("pic.svg", size);
+      r = cache.Find("pic.svg", size);
     } else {
       app::RasterWork work{size_t{1} << 30};
       EXPECT_EQ(cache.PreparePart("pic.svg", size, {0, 0, width, kH}, work), app::SpriteCache::PartState::Ready);
-      t = cache.FindPart("pic.svg", size, {0, 0, width, kH}).texture;
+      r = cache.FindPart("pic.svg", size, {0, 0, width, kH});
     }
+    if (drawn) *drawn = r;
+    SDL_Texture* t = r.texture;
     EXPECT_NE(t, nullptr);
     EXPECT_FALSE(cache.IsPlaceholder(t));
     std::vector<uint32_t> pixels;
@@ -181,6 +183,51 @@ TEST_P(AppRasterStore, AFileThatDoesNotMatchIsRasterisedAndRewritten) {
     if (c.pictureChanged) SetPicture(kOtherPicture);
     EXPECT_EQ(Run(true), c.pictureChanged ? other : rasterised);
     EXPECT_EQ(ReadAll(File()), c.pictureChanged ? cleanOther : clean);
+  }
+}
+
+bool Same(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// An opaque picture goes to disk as the cache draws it, without its alpha
+// channel, so reading it back converts nothing; it shows the same pixels and
+// the renderer sees it as before (opaque, solid where it was). A picture of
+// one colour keeps its alpha on disk and is still kept as one pixel.
+TEST_P(AppRasterStore, AnOpaquePictureIsStoredAsItIsDrawn) {
+  struct Case {
+    const char* what;
+    const char* svg;
+    int width;
+    bool alpha;  // on disk
+  };
+  constexpr const char* kOpaque =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 30"><rect width="40" height="30" fill="#3a7"/>)"
+      R"(<circle cx="20" cy="15" r="8" fill="#f80"/></svg>)";
+  constexpr const char* kOneColour =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 30"><rect width="40" height="30" fill="#3a7"/></svg>)";
+  // 200 x 48 is large enough to have a solid part, 64 x 48 is not.
+  const Case cases[] = {
+      {"opaque, large", kOpaque, 200, false},
+      {"opaque, small", kOpaque, kW, false},
+      {"one colour", kOneColour, 200, true},
+      {"with clear parts", kPicture, 200, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetPicture(c.svg);
+    app::SpriteCache::Raster made, read;
+    const std::vector<uint32_t> rasterised = Run(false, c.width, &made);
+    Run(true, c.width);
+    const std::vector<char> bytes = ReadAll(File(c.width));
+    ASSERT_GE(bytes.size(), app::RasterStore::kHeaderBytes);
+    Uint32 format = 0;
+    std::memcpy(&format, bytes.data() + 20, 4);
+    EXPECT_EQ(SDL_ISPIXELFORMAT_ALPHA(format), c.alpha) << SDL_GetPixelFormatName(format);
+    EXPECT_EQ(Run(true, c.width, &read), rasterised);
+    EXPECT_EQ(read.opaque, made.opaque);
+    EXPECT_EQ(read.uniform, made.uniform);
+    EXPECT_TRUE(Same(read.content, made.content));
+    EXPECT_TRUE(Same(read.solid, made.solid));
+    EXPECT_EQ(ReadAll(File(c.width)), bytes);  // read, not made and written again
   }
 }
 
