@@ -76,6 +76,16 @@ class Component : public Tracked {
   // True while a drag would carry this object (a tool that may be picked up
   // now); the pointer input's tap-to-place assist picks only such objects.
   virtual bool IsDraggable() const { return false; }
+  // True for a tool that works by being rubbed over its target (wiping,
+  // washing, painting) rather than by arriving there once: the assist's
+  // carry of it ends with a scrub over the tapped point, and the tool stays
+  // in hand for the next tap.
+  virtual bool IsRubbing() const { return false; }
+  // Whether this tool, carried onto `object`, has something to do there (it
+  // is, holds or lies in the tool's target): a tap on another draggable
+  // object carries the assist's picked tool onto it only then, and otherwise
+  // picks that object instead.
+  virtual bool WorksAt(const GameObject& /*object*/) const { return false; }
   // The base overlap hooks mark the component as not hearing them the first
   // time they are reached, so the trigger world calls on only the hooks a
   // class took over (a picture on a target hears no stays every step). An

@@ -1,6 +1,8 @@
 #include "engine/pointer_input.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -35,6 +37,15 @@ bool Contains(const GameObject& o, Vec2 world) {
   const float c = std::cos(r), s = std::sin(r);
   const Vec2 local{d.x * c - d.y * s, d.x * s + d.y * c};
   return std::abs(local.x) <= halfW && std::abs(local.y) <= halfH;
+}
+
+// Whether a component of `o` that is on says so.
+template <class Says>
+bool AnyComponent(const GameObject* o, Says says) {
+  if (!o) return false;
+  for (const auto& c : o->Components())
+    if (c->IsActiveAndEnabled() && says(*c)) return true;
+  return false;
 }
 
 }  // namespace
@@ -115,10 +126,15 @@ void PointerInput::OnLateFrame(Engine&) {
 // --- The tap-to-place assist -----------------------------------------------------------------
 
 bool PointerInput::Draggable(const GameObject* o) {
-  if (!o) return false;
-  for (const auto& c : o->Components())
-    if (c->IsActiveAndEnabled() && c->IsDraggable()) return true;
-  return false;
+  return AnyComponent(o, [](const Component& c) { return c.IsDraggable(); });
+}
+
+bool PointerInput::Rubbing(const GameObject* o) {
+  return AnyComponent(o, [](const Component& c) { return c.IsRubbing(); });
+}
+
+bool PointerInput::WorksAt(const GameObject* o, const GameObject& at) {
+  return AnyComponent(o, [&at](const Component& c) { return c.WorksAt(at); });
 }
 
 GameObject* PointerInput::Picked() const { return assist_ == Assist::Picked ? Captured() : nullptr; }
@@ -145,14 +161,17 @@ void PointerInput::HandlePress(int id, Vec2 pos) {
   GameObject* hit = ReceiverOf(Raycast(pos));
   if (hit && hit == Captured()) {
     // The finger takes the picked object back: a drag carries it on, a
-    // release lets it go.
-    assist_ = Assist::None;
-    regrabbed_ = true;
-    heldId_ = id;
-    pressPos_ = lastPos_ = deliveredPos_ = pos;
+    // release lets it go. A tool kept in hand after its rub waits to see:
+    // a tap on it rubs there.
+    if (kept_)
+      tap_ = Tap{id, pos, /*onPicked=*/true};
+    else
+      Regrab(id, pos);
     return;
   }
-  if (hit && hit->GetComponent<Button>()) {
+  if ((hit && hit->GetComponent<Button>()) || (Draggable(hit) && !WorksAt(Captured(), *hit))) {
+    // A button is pressed; another tool the picked one has nothing to do
+    // with is the one the child wants now: this touch picks it.
     Unpick();
     DoPress(id, pos);
     return;
@@ -167,11 +186,16 @@ void PointerInput::HandleMove(int id, Vec2 pos) {
     if (!tap_ || id != tap_->id || !Finite(pos)) return;
     if ((pos - tap_->press).Length() <= dragThreshold) return;
     // Not a tap but a drag of its own: the picked object goes back, and this
-    // finger plays on as if it had just touched down.
-    const Vec2 press = tap_->press;
+    // finger plays on as if it had just touched down; one that started on
+    // the tool kept in hand carries it on.
+    const Tap tap = *tap_;
     tap_.reset();
-    Unpick();
-    DoPress(id, press);
+    if (tap.onPicked) {
+      Regrab(id, tap.press);
+    } else {
+      Unpick();
+      DoPress(id, tap.press);
+    }
   }
   DoMove(id, pos);
 }
@@ -192,17 +216,33 @@ void PointerInput::HandleRelease(int id, Vec2 pos) {
   DoRelease(id, pos, false);
 }
 
+void PointerInput::Regrab(int id, Vec2 pos) {
+  ForgetAssist();
+  regrabbed_ = true;
+  heldId_ = id;
+  pressPos_ = lastPos_ = deliveredPos_ = pos;
+}
+
 void PointerInput::Pick() {
   GameObject* held = Captured();
   if (!held) return;
-  assist_ = Assist::Picked;
-  const Screen& screen = engine_.System<Screen>();
-  grip_ = screen.PixelToWorld(lastPos_) - held->Position().xy();
-  pickedOnScreen_ = screen.size();
+  KeepPicked(/*afterCarry=*/false);
   // Other fingers down now are not the tap that places it.
   for (const auto& [other, unused] : others_) ignored_.insert(other);
   others_.clear();
   Log::Event({{"kind", "assist"}, {"action", "pick"}, {"object", held->name}});
+}
+
+void PointerInput::KeepPicked(bool afterCarry) {
+  GameObject* held = Captured();
+  if (!held) return;
+  assist_ = Assist::Picked;
+  kept_ = afterCarry;
+  tap_.reset();
+  regrabbed_ = false;
+  const Screen& screen = engine_.System<Screen>();
+  grip_ = screen.PixelToWorld(lastPos_) - held->Position().xy();
+  pickedOnScreen_ = screen.size();
 }
 
 void PointerInput::Unpick() {
@@ -215,6 +255,7 @@ void PointerInput::ForgetAssist() {
   assist_ = Assist::None;
   tap_.reset();
   regrabbed_ = false;
+  kept_ = false;
 }
 
 void PointerInput::StartPlacing(Vec2 to) {
@@ -229,6 +270,16 @@ void PointerInput::StartPlacing(Vec2 to) {
   assist_ = Assist::Placing;
   placeTo_ = screen.PixelToWorld(to);
   restLeft_ = kPlaceRestSeconds;
+  keep_ = Rubbing(held);
+  scrub_.clear();
+  if (keep_) {
+    // A child's scrub, strokes about as wide as the tool: side to side,
+    // working down and back up, and home to the tapped point.
+    const float r = ScrubReachOf(*held);
+    const Vec2 turns[] = {{-r, r / 2},  {r, r / 4},  {-r, 0},     {r, -r / 4}, {-r, -r / 2},
+                          {r, -r / 4},  {-r, 0},     {r, r / 4},  {0, 0}};
+    for (auto it = std::rbegin(turns); it != std::rend(turns); ++it) scrub_.push_back(*it);
+  }
   Log::Event({{"kind", "assist"}, {"action", "place"}, {"object", held->name}});
 }
 
@@ -236,22 +287,62 @@ void PointerInput::AdvancePlacing(float dt) {
   if (assist_ != Assist::Placing || !(dt > 0.f)) return;
   GameObject* held = Captured();
   if (!held) return;  // the late frame ends the hold
-  const Vec2 to = engine_.System<Screen>().WorldToPixel(placeTo_);
-  const Vec2 way = to - lastPos_;
-  const float left = way.Length();
-  if (left > 0.f) {
-    const Canvas* canvas = Canvas::Of(held);
-    const float pixelsPerUnit = canvas && canvas->scaleFactor() > 0.f
-                                    ? canvas->scaleFactor()
-                                    : engine_.System<Screen>().size().y / Canvas::kReferenceResolution.y;
-    const float step = placeSpeed * pixelsPerUnit * dt;
-    DoMove(heldId_, left <= step ? to : lastPos_ + way * (step / left));
+  const float pixelsPerUnit = PixelsPerUnit(*held);
+  // This frame's share of the way, through as many of the scrub's turns as
+  // it reaches; the finger is reported once, where the share ends.
+  float step = placeSpeed * pixelsPerUnit * dt;
+  Vec2 at = lastPos_;
+  bool moved = false;
+  for (;;) {
+    const Vec2 way = PlacingGoal(pixelsPerUnit) - at;
+    const float left = way.Length();
+    if (left > step) {
+      at = at + way * (step / left);
+      moved = true;
+      break;
+    }
+    if (left > 0.f) {
+      at = at + way;
+      step -= left;
+      moved = true;
+    }
+    if (scrub_.empty()) break;
+    scrub_.pop_back();
+  }
+  if (moved) {
+    DoMove(heldId_, at);
     return;
   }
   restLeft_ -= dt;
   if (restLeft_ > 0.f) return;
+  if (keep_) {
+    KeepPicked(/*afterCarry=*/true);
+    return;
+  }
   assist_ = Assist::None;
-  DoRelease(heldId_, to, false, /*mayPick=*/false);
+  DoRelease(heldId_, at, false, /*mayPick=*/false);
+}
+
+float PointerInput::PixelsPerUnit(const GameObject& o) const {
+  const Canvas* canvas = Canvas::Of(&o);
+  return canvas && canvas->scaleFactor() > 0.f ? canvas->scaleFactor()
+                                               : engine_.System<Screen>().size().y / Canvas::kReferenceResolution.y;
+}
+
+float PointerInput::ScrubReachOf(const GameObject& o) {
+  const Canvas* canvas = Canvas::Of(&o);
+  const Vec3 scale = o.LossyScale();
+  const Vec3 perUnit = canvas ? canvas->gameObject()->LossyScale() : Vec3{1, 1, 1};
+  if (perUnit.x == 0.f || perUnit.y == 0.f) return kScrubReachLeast;
+  const float side = std::max(std::abs(o.size.x * scale.x / perUnit.x), std::abs(o.size.y * scale.y / perUnit.y));
+  return std::clamp(side / 2, kScrubReachLeast, kScrubReach);
+}
+
+Vec2 PointerInput::PlacingGoal(float pixelsPerUnit) const {
+  const Vec2 to = engine_.System<Screen>().WorldToPixel(placeTo_);
+  if (scrub_.empty()) return to;
+  const Vec2 turn = scrub_.back();
+  return to + Vec2{turn.x * pixelsPerUnit, -turn.y * pixelsPerUnit};
 }
 
 GameObject* PointerInput::Raycast(Vec2 pixel) const {

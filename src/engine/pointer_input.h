@@ -27,18 +27,31 @@
 // next tap elsewhere plays the drag from there to the tapped point, one
 // pointer move a frame at a child's pace on game time, rests there a moment
 // and lets go, so the tool hears the same touch, drags and lift a finger's
-// drag gives it. Fingers that touch while the drag plays are ignored, except
-// while time stands still under it (a pause, an ad): such a finger lets the
-// object go where it is and touches as ever. A tap on
-// the picked object itself lets it go where it is (a press there and a drag
-// carry it on as a finger's drag), a tap on a button lets it go and presses
-// the button, a tap while the game's time stands still lets it go, and a
-// drag that starts elsewhere lets it go and plays on as that finger's own
-// drag.
+// drag gives it.
+//
+// A tool that works by rubbing (IsRubbing: a cotton bud, a towel, a spray)
+// ends its carry with a scrub over the tapped point, and after its rest it
+// is not let go but stays picked where it is, held as under a resting
+// finger: each next tap carries it on from there and scrubs again, a tap on
+// the tool itself included. It is let go once it may no longer be carried
+// (its work is done).
+//
+// While an object is picked: a tap on another object a drag would carry
+// picks that one instead (the first is let go), unless the picked tool has
+// something to do there (WorksAt: its target is that object, on it or around
+// it), and then it is carried there. A tap on the picked object itself lets
+// it go where it is (a press there and a drag carry it on as a finger's
+// drag), a tap on a button lets it go and presses the button, a tap while
+// the game's time stands still lets it go, and a drag that starts elsewhere
+// lets it go and plays on as that finger's own drag. Fingers that touch
+// while the drag plays are ignored, except while time stands still under it
+// (a pause, an ad): such a finger lets the object go where it is and touches
+// as ever.
 #include <deque>
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/handle.h"
@@ -77,10 +90,19 @@ class PointerInput : public FrameSystem {
   // Game seconds the carried object rests on the tapped point before it is
   // let go, so that physics steps see it there as under a finger.
   static constexpr float kPlaceRestSeconds = 0.1f;
+  // A rubbing tool's scrub: strokes from side to side over the tapped point,
+  // at the drag's pace, reaching half the tool's larger side from it, at
+  // least and at most these canvas units.
+  static constexpr float kScrubReachLeast = 40.f;
+  static constexpr float kScrubReach = 140.f;
+  // How far the scrub of `o` reaches from the tapped point, in canvas units.
+  static float ScrubReachOf(const GameObject& o);
   // The object the assist holds picked, waiting for the tap that places it.
   GameObject* Picked() const;
   // The assist's drag is under way.
   bool IsPlacing() const { return assist_ == Assist::Placing; }
+  // The object the assist holds, picked or carried; null when it holds none.
+  GameObject* AssistHolds() const { return assist_ == Assist::None ? nullptr : Captured(); }
   // Where the holding finger, or the assist's drag, is now.
   Vec2 HeldAt() const { return lastPos_; }
 
@@ -118,11 +140,24 @@ class PointerInput : public FrameSystem {
   void DoRelease(int id, Vec2 pos, bool canceled, bool mayPick = true);
   // Whether a component of `o` says a drag would carry it now.
   static bool Draggable(const GameObject* o);
+  static bool Rubbing(const GameObject* o);
+  // Whether the tool `o` has something to do at `at`.
+  static bool WorksAt(const GameObject* o, const GameObject& at);
   void Pick();
   // The picked object hears its lift where it rests; no button is pressed.
   void Unpick();
   void StartPlacing(Vec2 to);
   void AdvancePlacing(float dt);
+  // Where the assist's drag heads now, in pixels: the tapped point, or the
+  // scrub's next turn around it.
+  Vec2 PlacingGoal(float pixelsPerUnit) const;
+  // Screen pixels per canvas unit where `o` is drawn.
+  float PixelsPerUnit(const GameObject& o) const;
+  // The captured object waits picked: just picked by a tap, or a rubbing
+  // tool whose carry has ended, kept in hand where it rests.
+  void KeepPicked(bool afterCarry);
+  // The finger takes the picked object back as its own.
+  void Regrab(int id, Vec2 pos);
   void ForgetAssist();
   // The held finger lifts: another finger on the same object takes it over.
   bool HandOver();
@@ -153,6 +188,7 @@ class PointerInput : public FrameSystem {
   struct Tap {
     int id;
     Vec2 press;
+    bool onPicked = false;  // on the tool kept in hand
   };
   std::optional<Tap> tap_;
   // Fingers the assist ignores until they lift.
@@ -162,6 +198,11 @@ class PointerInput : public FrameSystem {
   Vec2 grip_;
   Vec2 pickedOnScreen_;
   Vec2 placeTo_;  // world units
+  // The scrub's turns still ahead, from the tapped point in canvas units, the
+  // next one last; empty for a tool that does not rub, and once it is done.
+  std::vector<Vec2> scrub_;
+  bool keep_ = false;  // the carried tool stays picked after its rest
+  bool kept_ = false;  // the picked tool is kept in hand after its rub
   float restLeft_ = 0.f;
 };
 

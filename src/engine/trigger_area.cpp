@@ -27,6 +27,27 @@ bool BoxesOverlap(const OrientedBox& a, const OrientedBox& b) {
          dBu <= b.half.x + a.half.x * c + a.half.y * s && dBv <= b.half.y + a.half.x * s + a.half.y * c;
 }
 
+namespace {
+
+bool AreaIn(const GameObject& o, const std::function<bool(const TriggerArea&)>& wanted) {
+  if (!o.activeInHierarchy()) return false;
+  for (const TriggerArea* a : o.GetComponents<TriggerArea>())
+    if (a->enabled() && wanted(*a)) return true;
+  for (size_t i = 0; i < o.ChildCount(); ++i)
+    if (const GameObject* c = o.Child(i); c && AreaIn(*c, wanted)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool AreaAround(const GameObject& object, const std::function<bool(const TriggerArea&)>& wanted) {
+  if (AreaIn(object, wanted)) return true;
+  for (const GameObject* o = object.Parent(); o; o = o->Parent())
+    for (const TriggerArea* a : o->GetComponents<TriggerArea>())
+      if (a->enabled() && o->activeInHierarchy() && wanted(*a)) return true;
+  return false;
+}
+
 TriggerArea::~TriggerArea() {
   if (world_) world_->Unregister(this);
 }

@@ -10,6 +10,7 @@
 // and its object is active in the tree.
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "engine/math.h"
 #include "engine/object.h"
@@ -34,6 +35,11 @@ struct OrientedBox {
 // overlap: the boxes are closed, so a zero-sized area still meets the box it
 // lies in or on.
 bool BoxesOverlap(const OrientedBox& a, const OrientedBox& b);
+
+// Whether `object`, one of its ancestors or one of its shown descendants
+// carries an area in play that `wanted` accepts: what a tool carried onto
+// `object` would find there.
+bool AreaAround(const GameObject& object, const std::function<bool(const TriggerArea&)>& wanted);
 
 class TriggerArea : public Component {
   AC_COMPONENT(TriggerArea)

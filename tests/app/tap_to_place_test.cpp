@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "support/temp_dir.h"
 #include "engine/pointer_input.h"
+#include "engine/trigger_area.h"
 #include "game/interaction/guide_hand.h"
 #include "game/interaction/tap_to_place.h"
 #include "demo_finger.h"
@@ -48,6 +49,7 @@ struct Played {
   std::vector<json> events;
   std::vector<Vec2> path;  // where the assist's drag was after each frame, from the target tap's lift
   double pickedAt = -1;
+  bool keptInHand = false;  // a rubbing tool stays picked after its carry
 };
 
 constexpr double kWaitBeforeTarget = 0.25;
@@ -98,6 +100,7 @@ Played TapAndTap(StepFinger& f) {
     f.Frame();
     p.path.push_back(f.input().HeldAt());
   } while (f.input().IsHeld() && ++guard < 1200);
+  p.keptInHand = f.input().Picked() == f.tool;
   f.For(kWatchAfter);
   p.events = f.log.events;
   for (const json& e : p.events)
@@ -107,8 +110,9 @@ Played TapAndTap(StepFinger& f) {
 
 // A finger that presses the tool at the moment the first tap did, rests
 // while the assist would wait, and then moves frame by frame along the
-// assist's path and lifts where it let go.
-Played FingerAlong(StepFinger& f, const std::vector<Vec2>& path) {
+// assist's path and lifts where it let go, or rests there where the assist
+// kept the tool in hand.
+Played FingerAlong(StepFinger& f, const std::vector<Vec2>& path, bool lift) {
   Played p;
   f.log.Clear();
   f.PressOn(f.tool);
@@ -116,7 +120,7 @@ Played FingerAlong(StepFinger& f, const std::vector<Vec2>& path) {
   f.For(kWaitBeforeTarget);
   f.Frame();  // the second tap's press
   for (size_t i = 0; i < path.size(); ++i) {
-    if (i + 1 == path.size())
+    if (i + 1 == path.size() && lift)
       f.input().Release(0, path[i].x, path[i].y);
     else
       f.input().Move(0, path[i].x, path[i].y);
@@ -182,6 +186,13 @@ const StepCase kSteps[] = {
     {"FuelNozzle", "Fueling", "fueling", 2, "press Nozzle", "Nozzle", "fuelHole", "tool-match"},
     {"CarWashBlower", "CarWash", "car_wash", 1, "press Blower", "Blower",
      "Canvas/Ambulances/Ambulance_1/Motion/Branches/Branches_1", ""},
+    // Rubbing tools scrub where tapped and stay in hand.
+    {"GirlCottonBud", "GirlHospital", "girl_hospital", 0, "press @GirlHospital.cottonBud", "@GirlHospital.cottonBud",
+     "@GirlHospital.mirrorWounds[1]", ""},
+    {"CarWashTowel", "CarWash", "car_wash", 1, "press Towel", "Towel",
+     "Canvas/Ambulances/Ambulance_1/Motion/WaterDrops/WaterDrops_3", ""},
+    {"WorkshopPaint", "Assembling", "assembling", 0, "press PaintSprayTool", "PaintSprayTool",
+     "Canvas/ParentOfRamp/Ramp/Ambulance_1/SprayPath_4", ""},
     {"GirlAccidentCar", "GirlAccident", "girl_accident", 0, "drag @GirlAccident.car to CarAccidentPos2 over 0.6",
      "@GirlAccident.car", "CarAccidentPos2", "prop-drop"},
     {"GirlAccidentPatient", "GirlAccident", "girl_accident", 0,
@@ -211,7 +222,7 @@ TEST_P(TapToPlaceStep, TwoTapsPlayTheFingersDragWithTheAssistOnAndDoNothingWithI
   {
     StepFinger f(c, false);
     ASSERT_TRUE(f.ready);
-    finger = FingerAlong(f, assisted.path);
+    finger = FingerAlong(f, assisted.path, !assisted.keptInHand);
   }
   {
     StepFinger f(c, false);
@@ -256,6 +267,173 @@ TEST_P(TapToPlaceStep, AHesitatingChildIsShownWhereThePickedToolGoes) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, TapToPlaceStep, ::testing::ValuesIn(kSteps),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A child who cannot drag does a rubbing step by a tap on the tool and then
+// a tap on each spot still to do (one after the other, round again while
+// the step is not done): each tap does a finger's rub there, so the step
+// takes few taps.
+struct RubCase {
+  const char* name;
+  StepCase step;  // played to the tool; its target is unused
+  // Script references of the spots tapped in turn; "Holder/*" is every child
+  // of Holder, "Holder/Name_*" those whose name starts so.
+  std::vector<std::string> spots;
+  const char* done;  // the event kind that says the step is done
+  // A third of the taps the step took when every rub was a pick and a
+  // carry that let go (18, 18, 16, 12, 26, 18, 16), rounded up.
+  int mostTaps;
+};
+
+void PrintTo(const RubCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<engine::GameObject*> Spots(StepFinger& f, const RubCase& c) {
+  std::vector<engine::GameObject*> out;
+  for (const std::string& ref : c.spots) {
+    const size_t star = ref.find('*');
+    if (star == std::string::npos) {
+      if (engine::GameObject* o = f.Resolve(ref.c_str())) out.push_back(o);
+      continue;
+    }
+    const size_t slash = ref.rfind('/', star);
+    const std::string prefix = ref.substr(slash + 1, star - slash - 1);
+    engine::GameObject* holder = f.Resolve(ref.substr(0, slash).c_str());
+    for (size_t i = 0; holder && i < holder->ChildCount(); ++i)
+      if (holder->Child(i)->name.rfind(prefix, 0) == 0) out.push_back(holder->Child(i));
+  }
+  return out;
+}
+
+// Still to do: shown, and its area (if it has one) still on.
+bool ToDo(const engine::GameObject* spot) {
+  if (!spot->activeInHierarchy()) return false;
+  const auto* area = spot->GetComponent<engine::TriggerArea>();
+  return !area || area->enabled();
+}
+
+class RubbingStep : public ::testing::TestWithParam<RubCase> {};
+
+TEST_P(RubbingStep, TakesATapOnTheToolAndAFewOnTheSpots) {
+  const RubCase& c = GetParam();
+  StepFinger f(c.step, true);
+  ASSERT_TRUE(f.ready);
+  const std::vector<engine::GameObject*> spots = Spots(f, c);
+  ASSERT_FALSE(spots.empty());
+  f.log.Clear();
+  int taps = 0;
+  size_t next = 0;
+  while (f.log.Events(c.done).empty() && taps < 200) {
+    if (!f.input().Picked()) {
+      if (!Carriable(f.tool)) {
+        f.Frame();
+        continue;
+      }
+      f.Tap(f.tool);
+      ++taps;
+      f.For(0.3);
+      continue;
+    }
+    engine::GameObject* spot = nullptr;
+    for (size_t n = 0; n < spots.size() && !spot; ++n, ++next)
+      if (ToDo(spots[next % spots.size()])) spot = spots[next % spots.size()];
+    ASSERT_NE(spot, nullptr) << "no spot left and the step is not done";
+    f.Tap(spot);
+    ++taps;
+    f.Until([&] { return !f.input().IsPlacing(); }, 10);
+    f.For(0.3);
+  }
+  ASSERT_FALSE(f.log.Events(c.done).empty()) << "not done after " << taps << " taps";
+  EXPECT_LE(taps, c.mostTaps);
+}
+
+const char* const kWash = "Canvas/Ambulances/Ambulance_1/Motion/";
+const char* const kBody = "Canvas/ParentOfRamp/Ramp/Ambulance_1/SprayPath_*";
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, RubbingStep,
+    ::testing::Values(
+        RubCase{"GirlCottonBud",
+                {"", "GirlHospital", "girl_hospital", 0, "press @GirlHospital.cottonBud", "@GirlHospital.cottonBud",
+                 "@GirlHospital.cottonBud", ""},
+                {"@GirlHospital.mirrorWounds[1]", "@GirlHospital.mirrorWounds[0]"},
+                "tool-match",
+                6},
+        RubCase{"KidCottonBud",
+                {"", "KidHospital", "kid_hospital", 1, "press @KidHospital.cottonBud", "@KidHospital.cottonBud",
+                 "@KidHospital.cottonBud", ""},
+                {"@KidHospital.mirrorWounds[0]", "@KidHospital.mirrorWounds[1]"},
+                "tool-match",
+                6},
+        RubCase{"Shower",
+                {"", "CarWash", "car_wash", 1, "press Shower", "Shower", "Shower", ""},
+                {std::string(kWash) + "Dust/*"},
+                "tool-match",
+                6},
+        RubCase{"Soap",
+                {"", "CarWash", "car_wash", 1, "press Soap", "Soap", "Soap", ""},
+                {std::string(kWash) + "SoapBubbles/*"},
+                "tool-match",
+                4},
+        RubCase{"Towel",
+                {"", "CarWash", "car_wash", 1, "press Towel", "Towel", "Towel", ""},
+                {std::string(kWash) + "WaterDrops/*"},
+                "tool-match",
+                9},
+        RubCase{"Paint",
+                {"", "Assembling", "assembling", 0, "press PaintSprayTool", "PaintSprayTool", "PaintSprayTool", ""},
+                {kBody},
+                "paint-complete",
+                6},
+        RubCase{"Stickers",
+                {"", "Assembling", "assembling", 0, "press StickerTool", "StickerTool", "StickerTool", ""},
+                {kBody},
+                "paint-complete",
+                6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A tap on another draggable object while a tool is picked carries the
+// tool there only where the tool has work there (else that object is picked
+// instead): each tool answers for its own targets, by name or by tag, the
+// tapped object holding the target or lying in it.
+struct WorkCase {
+  const char* step;    // a case of kSteps, played to its tool
+  const char* object;  // asked about
+  bool works;
+};
+
+void PrintTo(const WorkCase& c, std::ostream* os) { *os << c.step << " at " << c.object; }
+
+class ToolWorksAt : public ::testing::TestWithParam<WorkCase> {};
+
+TEST_P(ToolWorksAt, ItsTargetsAndNothingElse) {
+  const WorkCase& c = GetParam();
+  const StepCase* step = nullptr;
+  for (const StepCase& s : kSteps)
+    if (std::string(s.name) == c.step) step = &s;
+  ASSERT_NE(step, nullptr) << c.step;
+  StepFinger f(*step, true);
+  ASSERT_TRUE(f.ready);
+  engine::GameObject* object = f.Resolve(c.object);
+  ASSERT_NE(object, nullptr);
+  bool works = false;
+  for (const auto& comp : f.tool->Components()) works = works || comp->WorksAt(*object);
+  EXPECT_EQ(works, c.works);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ToolWorksAt,
+    ::testing::Values(WorkCase{"GirlAccidentStretcher", "@GirlAccident.strecher", true},
+                      WorkCase{"GirlAccidentStretcher", "Barriers", false},
+                      WorkCase{"GirlAccidentBarrier", "Barriers", true},
+                      WorkCase{"GirlAccidentBarrier", "@GirlAccident.car", false},
+                      WorkCase{"CarAccidentSecondCar", "Car2UpPos", true},
+                      WorkCase{"CarAccidentSecondCar", "CarAccidentPos2", false},
+                      WorkCase{"GirlCottonBud", "@GirlHospital.mirrorWounds[0]", true},
+                      WorkCase{"GirlCottonBud", "@GirlHospital.tweezer", false},
+                      WorkCase{"CarWashTowel", "Canvas/Ambulances/Ambulance_1/Motion/WaterDrops/WaterDrops_3", true},
+                      WorkCase{"CarWashTowel", "Blower", false},
+                      WorkCase{"WorkshopNewTyre", "Canvas/ParentOfRamp/Ramp/Ambulance_1/tyre1", true},
+                      WorkCase{"WorkshopNewTyre", "Wrench", false}),
+    [](const auto& info) { return std::string(info.param.step) + "_" + std::to_string(info.index); });
 
 // The switch is a stored key: switched on in one run, a tap picks a tool in
 // the next; a fresh install leaves a tap a tap.

@@ -23,14 +23,19 @@ using engine::GameObject;
 using engine::Vec2;
 using Strings = std::vector<std::string>;
 
-// A tool that follows the finger while `draggable`, as the game's tools do.
+// A tool that follows the finger while `draggable`, as the game's tools do;
+// it may rub, and may have work at the object named `worksAt`.
 class CarriedTool : public engine::Component {
   AC_COMPONENT(CarriedTool)
 
  public:
   bool draggable = true;
+  bool rubbing = false;
+  std::string worksAt;
   bool WantsPointerEvents() const override { return true; }
   bool IsDraggable() const override { return draggable; }
+  bool IsRubbing() const override { return rubbing; }
+  bool WorksAt(const GameObject& o) const override { return o.name == worksAt; }
   void OnDrag(const engine::PointerEvent& e) override {
     if (!draggable) return;
     const float sf = engine::Canvas::Of(gameObject())->scaleFactor();
@@ -156,6 +161,60 @@ TEST_F(TapToPlace, TheToolRestsOnTheTappedPointLongEnoughForAPhysicsStep) {
   EXPECT_NEAR(tool->anchoredPosition().x, 100, 1e-3);
 }
 
+// A rubbing tool's carry ends with a scrub over the tapped point, reaching
+// half the tool's size, and the tool stays in hand: each next tap carries it
+// on and scrubs again with no new touch, a tap on the tool itself too; a
+// drag from it carries it on as a finger's and its lift lets it go.
+TEST_F(TapToPlace, ARubbingToolScrubsWhereTappedAndStaysInHandForTheNextTap) {
+  GameObject* tool = Tool("Tool", {-400, 0});
+  tool->GetComponent<CarriedTool>()->rubbing = true;
+  const float reach = engine::PointerInput::ScrubReachOf(*tool);
+  EXPECT_NEAR(reach, 60, 1e-3);
+  Tap(Px(-400, 0));
+  for (const Vec2 to : {Vec2{200, 100}, Vec2{0, -200}, Vec2{20, -210}}) {
+    events.clear();
+    Tap(Px(to.x, to.y));
+    // From the moment it comes within the scrub's box it stays in it, and
+    // goes from side to side of it (as seen once a frame).
+    const float step = 800.f / 60;
+    float left = to.x, right = to.x, low = to.y, high = to.y;
+    bool scrubbing = false;
+    int frames = 0;
+    while (input().IsPlacing() && frames < 600) {
+      Frames(1);
+      ++frames;
+      const Vec2 d = tool->anchoredPosition() - to;
+      scrubbing = scrubbing || (std::abs(d.x) <= reach && std::abs(d.y) <= reach / 2);
+      if (!scrubbing) continue;
+      EXPECT_LE(std::abs(d.x), reach + 1e-3f);
+      EXPECT_LE(std::abs(d.y), reach / 2 + 1e-3f);
+      left = std::min(left, to.x + d.x), right = std::max(right, to.x + d.x);
+      low = std::min(low, to.y + d.y), high = std::max(high, to.y + d.y);
+    }
+    EXPECT_GE(right - left, 2 * reach - 2 * step);
+    EXPECT_GE(high - low, reach / 2) << "the scrub works up and down a little";
+    EXPECT_NEAR(tool->anchoredPosition().x, to.x, 1e-2) << "it rests where it was tapped";
+    EXPECT_NEAR(tool->anchoredPosition().y, to.y, 1e-2);
+    EXPECT_EQ(input().Picked(), tool);
+    EXPECT_FALSE(input().IsHeld());
+    const Strings heard = Squeezed(events);
+    EXPECT_EQ(heard.back(), "Tool:drag") << "no lift: it stays in hand";
+    EXPECT_EQ(Count(events, "Tool:touch"), 0) << "and is not picked up again";
+  }
+  EXPECT_EQ(log.Events("assist").size(), 4u) << "one pick, three places";
+  events.clear();
+  Press(Px(20, -210));
+  MoveTo(Px(100, -210));
+  MoveTo(Px(300, -250));
+  Release(Px(300, -250));
+  Frames(2);
+  EXPECT_EQ(Squeezed(events), (Strings{"Tool:drag", "Tool:end", "Tool:lift"}));
+  EXPECT_NEAR(tool->anchoredPosition().x, 300, 1e-2);
+  EXPECT_NEAR(tool->anchoredPosition().y, -250, 1e-2);
+  EXPECT_EQ(input().Picked(), nullptr);
+  EXPECT_FALSE(input().IsHeld());
+}
+
 // While a tool is picked, the next touch means what a child would expect.
 class NextTouch;
 
@@ -164,6 +223,8 @@ struct NextTouchCase {
   std::function<void(NextTouch&)> touch;
   Strings heard;   // by the tools and the button, in order
   Vec2 toolAt;     // where the picked tool ends, canvas units
+  const char* pickedAfter = nullptr;  // the tool picked at the end, if any
+  const char* toolWorksAt = "";       // what the picked tool has work at
 };
 
 void PrintTo(const NextTouchCase& c, std::ostream* os) { *os << c.name; }
@@ -183,17 +244,19 @@ class NextTouch : public TapToPlace, public ::testing::WithParamInterface<NextTo
 TEST_P(NextTouch, MeansWhatItSays) {
   const NextTouchCase& c = GetParam();
   GameObject* tool = Tool("Tool", {-400, 0});
+  tool->GetComponent<CarriedTool>()->worksAt = c.toolWorksAt;
   Tool("Other", {400, 300});
   GameObject* button = Box("Button", {400, -300}, {150, 150});
   button->AddComponent<engine::Button>()->AddListener([this] { events.push_back("Button:click"); });
   Tap(Px(-400, 0));
   ASSERT_EQ(input().Picked(), tool);
   c.touch(*this);
-  FramesUntilLetGo();
+  if (!c.pickedAfter) FramesUntilLetGo();
   EXPECT_EQ(Squeezed(events), c.heard);
   EXPECT_NEAR(tool->anchoredPosition().x, c.toolAt.x, 1e-2);
   EXPECT_NEAR(tool->anchoredPosition().y, c.toolAt.y, 1e-2);
-  EXPECT_EQ(input().Picked(), nullptr);
+  GameObject* picked = input().Picked();
+  EXPECT_EQ(picked ? picked->name : "none", c.pickedAfter ? c.pickedAfter : "none");
   EXPECT_FALSE(input().IsHeld());
 }
 
@@ -233,8 +296,22 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {"Tool:touch", "Tool:lift"},
                       {-400, 0}},
-        NextTouchCase{"ATapOnAnotherToolIsWhereThePickedOneGoes",
+        NextTouchCase{"ATapOnAnotherToolPicksThatOneAndLetsThePickedOneGo",
                       [](NextTouch& t) { t.Tap(t.Px(400, 300)); },
+                      {"Tool:touch", "Tool:lift", "Other:touch"},
+                      {-400, 0},
+                      "Other"},
+        NextTouchCase{"ATapOnAnotherToolThatThePickedOneWorksAtCarriesItThere",
+                      [](NextTouch& t) { t.Tap(t.Px(400, 300)); },
+                      {"Tool:touch", "Tool:begin", "Tool:drag", "Tool:end", "Tool:lift"},
+                      {400, 300},
+                      nullptr,
+                      "Other"},
+        NextTouchCase{"ATapOnAnotherToolThatMayNotBeCarriedIsWhereThePickedOneGoes",
+                      [](NextTouch& t) {
+                        t.engine.FindObject("Other")->GetComponent<CarriedTool>()->draggable = false;
+                        t.Tap(t.Px(400, 300));
+                      },
                       {"Tool:touch", "Tool:begin", "Tool:drag", "Tool:end", "Tool:lift"},
                       {400, 300}}),
     [](const auto& info) { return std::string(info.param.name); });

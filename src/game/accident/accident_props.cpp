@@ -54,6 +54,13 @@ void AccidentPropDrag::OnDrag(const engine::PointerEvent& e) {
   if (Draggable()) DragBy(rectTransform.Get(), canvas.Get(), gameObject(), e);
 }
 
+bool AccidentPropDrag::WorksAt(const engine::GameObject& object) const {
+  return engine::AreaAround(object, [this](const engine::TriggerArea& area) {
+    const engine::GameObject* o = area.gameObject();
+    return o && TakenTo(*o);
+  });
+}
+
 bool AccidentPropDrag::flyingHome() const { return flight_.flying(engine().tweens()); }
 
 void AccidentPropDrag::TakeHold() {
@@ -152,6 +159,13 @@ void SmashedCarDrag::OnOverlapBegin(engine::TriggerArea& other) {
                                                                   else
                                                                     c->CarDragged();
                                                                 }});
+}
+
+bool SmashedCarDrag::TakenTo(const engine::GameObject& area) const {
+  // Only the car accident has a second car, taken up the road.
+  const bool carAccident = !_girlAccident.Get() && !_kidAccident.Get() && _carAccident.Get();
+  if (carAccident && gameObject()->name == "Car2") return area.name == "Car2UpPos";
+  return area.name == "CarAccidentPos2";
 }
 
 void SmashedCarDrag::DescribeFields(engine::Fields& f) {

@@ -39,6 +39,8 @@ class AccidentPropDrag : public engine::Component {
 
   bool WantsPointerEvents() const override { return true; }
   bool IsDraggable() const override { return Draggable(); }
+  // An area the prop is taken to, in play, is on `object` or around it.
+  bool WorksAt(const engine::GameObject& object) const override;
   void OnCreated() override;
   void OnDrag(const engine::PointerEvent& e) override;
   void OnOverlapStay(engine::TriggerArea& other) override { OverlapCounts(other, false); }
@@ -47,6 +49,8 @@ class AccidentPropDrag : public engine::Component {
  protected:
   // The prop's own draggable flag, under the name its scene stores.
   virtual bool Draggable() const = 0;
+  // Whether the area object `area` is one this prop is taken to.
+  virtual bool TakenTo(const engine::GameObject& area) const = 0;
   // Held by a finger now: a flight home ends where the prop is.
   void TakeHold();
   // Let go where it does nothing: the flight to `home` (world), with the
@@ -103,6 +107,7 @@ class SmashedCarDrag : public ReturningPropDrag {
 
  protected:
   bool Draggable() const override { return is_dragable; }
+  bool TakenTo(const engine::GameObject& area) const override;
 };
 
 // On the draggable patient: first to the safe spot "DragablePatientPos",
@@ -121,6 +126,9 @@ class DragableGirlPatient : public ReturningPropDrag {
 
  protected:
   bool Draggable() const override { return isDragable; }
+  bool TakenTo(const engine::GameObject& area) const override {
+    return area.name == "DragablePatientPos" || area.name == "Strecher";
+  }
 };
 
 // On each barrier, the first child of its holder: dropped on "Barriers" it
@@ -142,6 +150,7 @@ class BarrierDrag : public AccidentPropDrag {
 
  protected:
   bool Draggable() const override { return is_dragable; }
+  bool TakenTo(const engine::GameObject& area) const override { return area.name == "Barriers"; }
 
  private:
   engine::Vec3 restsAt_;  // in its holder, where it was picked up

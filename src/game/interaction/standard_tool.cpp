@@ -84,6 +84,10 @@ bool StandardTool::IsTarget(const engine::TriggerArea& area) const {
   return o && (byTag_ ? o->tag == targetName_ : o->name == targetName_);
 }
 
+bool StandardTool::WorksAt(const engine::GameObject& object) const {
+  return engine::AreaAround(object, [this](const engine::TriggerArea& area) { return IsTarget(area); });
+}
+
 bool StandardTool::flyingHome() const { return flight_.flying(engine().tweens()); }
 
 void StandardTool::TakeHold() {

@@ -68,6 +68,10 @@ class StandardTool : public engine::Component {
 
   bool WantsPointerEvents() const override { return true; }
   bool IsDraggable() const override { return is_dragable; }
+  // A tool that works on every step over its target rubs it.
+  bool IsRubbing() const override { return overlap_ == ToolOverlap::Continued; }
+  // Its target area, in play, is on `object` or around it.
+  bool WorksAt(const engine::GameObject& object) const override;
   void OnCreated() override;
   void OnTouch(const engine::PointerEvent& e) override;
   void OnDrag(const engine::PointerEvent& e) override;

@@ -48,10 +48,11 @@ void TapToPlaceAssist::OnUpdate(float) {
   // takes effect at once.
   Apply();
   const auto* input = engine().FindSystem<engine::PointerInput>();
-  engine::GameObject* picked = input ? input->Picked() : nullptr;
-  if (picked && picked != picked_.Get()) PlayPickSound();
-  picked_ = picked;
-  Follow(picked);
+  // A tool that stays in hand after its carry is not picked up again.
+  engine::GameObject* held = input ? input->AssistHolds() : nullptr;
+  if (held && held != picked_.Get()) PlayPickSound();
+  picked_ = held;
+  Follow(input ? input->Picked() : nullptr);
 }
 
 void TapToPlaceAssist::Follow(engine::GameObject* picked) {

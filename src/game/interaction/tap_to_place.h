@@ -32,7 +32,7 @@ class TapToPlaceAssist : public engine::Component {
   void Apply();
   void Follow(engine::GameObject* picked);
 
-  engine::Ref<engine::GameObject> picked_;
+  engine::Ref<engine::GameObject> picked_;  // held by the assist, picked or carried
 };
 
 }  // namespace game

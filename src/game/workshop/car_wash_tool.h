@@ -34,6 +34,8 @@ class CarWashTool : public StandardTool {
   void OnLift(const engine::PointerEvent& e) override;
   void OnOverlapBegin(engine::TriggerArea& other) override;
   void OnOverlapStay(engine::TriggerArea& other) override;
+  // Each tool works its spots as it passes over them.
+  bool IsRubbing() const override { return true; }
 
   // The car wash's holder of this tool's spots; null before the ambulance
   // has come in.

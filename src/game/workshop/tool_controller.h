@@ -46,6 +46,8 @@ class ToolController : public engine::Component {
 
   bool WantsPointerEvents() const override { return true; }
   bool IsDraggable() const override { return isDragable && !isOnLockPosition && PressAllowed(); }
+  // A spray paints or sticks wherever it passes.
+  bool IsRubbing() const override { return true; }
   void OnSceneStart() override;
   void OnUpdate(float dt) override;
   void OnTouch(const engine::PointerEvent& e) override;
