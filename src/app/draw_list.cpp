@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 
 #include "engine/paint_surface.h"
@@ -79,22 +80,45 @@ void ListLaterPictures(engine::Engine& engine, std::vector<DrawItem>& out) {
   out.clear();
   const engine::Screen& screen = engine.System<engine::Screen>();
   const float pixelsPerUnit = 1.f / screen.WorldUnitsPerPixel();
+  const auto add = [&](const engine::GameObject& o, const engine::Image& img) {
+    const engine::Vec3 scale = o.LossyScale();
+    const Vec2 size{o.size.x * scale.x * pixelsPerUnit, o.size.y * scale.y * pixelsPerUnit};
+    if (size.x == 0 || size.y == 0) return;
+    DrawItem& d = out.emplace_back();
+    d.kind = DrawItem::Kind::Sprite;
+    d.center = screen.WorldToPixel(o.Position().xy());
+    d.size = size;
+    d.angle = -o.EulerAngles().z;
+    d.sprite = img.sprite;
+    d.preserveAspect = img.preserveAspect;
+  };
+  const auto pictureOf = [](const std::unique_ptr<engine::Component>& c) -> const engine::Image* {
+    const auto* img = dynamic_cast<const engine::Image*>(c.get());
+    return img && !c->IsDestroyed() && !img->sprite.empty() ? img : nullptr;
+  };
+  // A small hidden piece of what is shown (a hint's hand, an indicator, a
+  // button still to come) is shown later; a large hidden one (the
+  // ambulances not chosen) most likely never.
+  constexpr size_t kMostPicturesOfAPiece = 6;
+  std::vector<std::pair<const engine::GameObject*, const engine::Image*>> piece;
+  std::function<void(const engine::GameObject&)> collect = [&](const engine::GameObject& o) {
+    for (const auto& c : o.Components())
+      if (const engine::Image* img = pictureOf(c)) piece.emplace_back(&o, img);
+    for (const auto& child : o.Children())
+      if (!child->IsDestroyed()) collect(*child);
+  };
   auto visit = [&](engine::GameObject& o) {
-    const bool shown = o.activeInHierarchy();
-    for (const auto& c : o.Components()) {
-      const auto* img = dynamic_cast<const engine::Image*>(c.get());
-      if (!img || c->IsDestroyed() || img->sprite.empty() || (shown && c->enabled() && img->color.a > 0)) continue;
-      const engine::Vec3 scale = o.LossyScale();
-      const Vec2 size{o.size.x * scale.x * pixelsPerUnit, o.size.y * scale.y * pixelsPerUnit};
-      if (size.x == 0 || size.y == 0) continue;
-      DrawItem& d = out.emplace_back();
-      d.kind = DrawItem::Kind::Sprite;
-      d.center = screen.WorldToPixel(o.Position().xy());
-      d.size = size;
-      d.angle = -o.EulerAngles().z;
-      d.sprite = img->sprite;
-      d.preserveAspect = img->preserveAspect;
+    if (!o.activeInHierarchy()) {
+      if (o.activeSelf() || (o.Parent() && !o.Parent()->activeInHierarchy())) return;
+      piece.clear();
+      collect(o);
+      if (piece.size() <= kMostPicturesOfAPiece)
+        for (const auto& [object, img] : piece) add(*object, *img);
+      return;
     }
+    // Shown, with a picture switched off or faded out for now.
+    for (const auto& c : o.Components())
+      if (const engine::Image* img = pictureOf(c); img && (!c->enabled() || img->color.a <= 0)) add(o, *img);
   };
   if (engine.currentScene()) engine.currentScene()->ForEachObject(visit, /*includeInactive=*/true);
   engine.persistentScene().ForEachObject(visit, /*includeInactive=*/true);

@@ -501,22 +501,33 @@ void Renderer::PlanLaterPictures(engine::Engine& engine) {
   // with it baked in: its plain one, for when the tint goes, is kept too.
   for (const DrawItem& d : items_)
     if (d.kind == DrawItem::Kind::Sprite && DrawsTinted(d, DrawnSize(d))) later_.push_back(d);
-  // Those larger than a quarter of the screen (a loading screen's or a
-  // dialog's backdrop) are left to the frames that first show them, which
-  // hold the screen while they are made: kept ahead, they would take much
-  // of the cache for a picture that may never show.
-  const float largest = gameArea_.x * gameArea_.y / 4;
+  // Only small pictures, the smallest first, to a sixteenth of the screen
+  // each and a screen in all: larger ones (a dialog's panel, a
+  // loading screen) are left to the frames that first show them, which hold
+  // the screen while they are made; kept ahead, they would take much of the
+  // cache for a picture that may never show.
+  for (DrawItem& d : later_) {
+    d.size = DrawnSize(d);
+    d.preserveAspect = false;
+  }
+  std::stable_sort(later_.begin(), later_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return std::abs(a.size.x * a.size.y) < std::abs(b.size.x * b.size.y);
+  });
+  const float screen = gameArea_.x * gameArea_.y, largest = screen / 16;
+  float total = 0;
   size_t planned = 0;
   for (DrawItem& d : later_) {
-    const Vec2 size = DrawnSize(d);
-    if (std::abs(size.x * size.y) > largest || std::abs(size.x) < 1 || std::abs(size.y) < 1) continue;
-    d.size = size;
-    d.preserveAspect = false;
+    const Vec2 size = d.size;
+    const float pixels = std::abs(size.x * size.y);
+    if (pixels > largest || total + pixels > screen) break;
+    if (std::abs(size.x) < 1 || std::abs(size.y) < 1) continue;
     const auto same = [&d](const DrawItem& o) {
       return o.sprite == d.sprite && std::lround(std::abs(o.size.x)) == std::lround(std::abs(d.size.x)) &&
              std::lround(std::abs(o.size.y)) == std::lround(std::abs(d.size.y));
     };
-    if (std::none_of(later_.begin(), later_.begin() + static_cast<long>(planned), same)) later_[planned++] = d;
+    if (std::any_of(later_.begin(), later_.begin() + static_cast<long>(planned), same)) continue;
+    later_[planned++] = d;
+    total += pixels;
   }
   later_.resize(planned);
 }

@@ -338,6 +338,16 @@ float SpriteCache::Aspect(const std::string& file) { return Load(file).aspect; }
 
 void SpriteCache::NextFrame() {
   ++frame_;
+  running_ = RasterWork{kRunningUnits};
+  // A size a running picture left before it was made is not made.
+  for (auto it = jobs_.begin(); it != jobs_.end();) {
+    if (it->second.running && it->second.lastFrame + 2 < frame_) {
+      Free(it->second);
+      it = jobs_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   // Pictures of a scene left behind go once the budget needs their room.
   if (bytes_ > budget_) Evict();
   // Sizes nobody asks for any more are forgotten now and then.
@@ -409,6 +419,27 @@ SpriteCache::Raster SpriteCache::Find(const std::string& file, engine::Vec2 pixe
   if (nearest && !Settled(key, file, lastExact_)) {
     Touch(*nearest);
     return RasterOf(*nearest, false);
+  }
+  if (nearest && !settling_) {
+    // A picture that settled at a new size (a zoom's end) is made a step a
+    // frame, its nearest raster standing in until it is there: a running
+    // scene never spends a long frame on one, nor on many that settle at once.
+    Touch(*nearest);
+    const Raster standIn = RasterOf(*nearest, false);
+    // Prepare makes it the usual way where it cannot be cut into bands.
+    settling_ = true;
+    const bool made = Prepare(file, pixels, running_);
+    settling_ = false;
+    if (!made) {
+      if (auto job = jobs_.find(key); job != jobs_.end()) {
+        job->second.running = true;
+        job->second.lastFrame = frame_;
+      }
+      return standIn;
+    }
+    DropOtherSizes(file);
+    if (auto it = textures_.find(key); it != textures_.end()) return RasterOf(it->second, true);
+    return failed_.count(file) ? Raster{placeholder_, false} : standIn;
   }
   waiting_.erase(key);
   lastExact_[file] = frame_;

@@ -81,6 +81,9 @@ class SpriteCache {
   // The work of one raster besides its pixels (reading its text, the
   // texture), in pixels.
   static constexpr size_t kRasterUnits = size_t{1} << 14;
+  // What a frame spends at most making the sizes pictures settled at
+  // while a scene runs: one step (a band, or its copy into the texture).
+  static constexpr size_t kRunningUnits = kBandPixels / 2;
 
   // Steps of a steady turn that gets its own turned raster: a tilt this
   // close to the drawn one moves no edge by a fifth of a pixel on a picture
@@ -327,10 +330,15 @@ class SpriteCache {
     // Once every row is made: the texture and the rows copied into it.
     SDL_Texture* texture = nullptr;
     int copied = 0;
+    // Made for a size a running scene settled at, a step a frame (Find).
+    bool running = false;
+    uint64_t lastFrame = 0;
   };
   std::map<Key, Job> jobs_;  // exact sizes asked for but not made yet
   static void Free(Job& j);
   std::vector<uint32_t> rowsCopy_;  // rows on their way into a texture
+  RasterWork running_;  // what this frame may still spend on settled sizes
+  bool settling_ = false;  // making one of them
   LastMade lastExact_;   // frame of each picture's newest exact raster
   LastMade lastTilted_;  // and of its newest tilted one
   LastMade lastTinted_;  // and tinted one

@@ -166,6 +166,39 @@ TEST_F(SwitchFrames, APictureMadeBandByBandMatchesOneMadeAtOnce) {
   }
 }
 
+// A zoom that ends at a new size of a large picture: the raster of that
+// size is made a step a frame once the size holds, the nearest one standing
+// in meanwhile, and it has the same pixels as one made at once.
+TEST_F(SwitchFrames, ALargePictureSettlingAtANewSizeIsMadeAStepAFrame) {
+  const char* file = "bg_main_menu.svg";
+  const engine::Vec2 before{1300, 585}, after{1400, 630};
+  const auto sprites = app::FindAssetsFolder({}) / "sprites";
+  Target zoomed(1400, 630), atOnce(1400, 630);
+  app::SpriteCache cache(zoomed.sdl, sprites), fresh(atOnce.sdl, sprites);
+  cache.NextFrame();
+  ASSERT_TRUE(cache.Find(file, before).exact);
+  const size_t made = cache.rasterisations();
+  int frames = 0, begun = -1;
+  app::SpriteCache::Raster r;
+  for (; frames < 200; ++frames) {
+    cache.NextFrame();
+    r = cache.Find(file, after);
+    ASSERT_NE(r.texture, nullptr);
+    if (r.exact) break;
+    if (begun < 0 && cache.unfinished() > 0) begun = frames;
+  }
+  ASSERT_TRUE(r.exact);
+  // Begun once the size held, and a band a frame from then on: the frames
+  // from the first band to the one that shows it are at least its bands.
+  ASSERT_GE(begun, app::SpriteCache::kSettleFrames - 1);
+  const int bands = static_cast<int>((1400u * 630u + app::SpriteCache::kBandPixels - 1) / app::SpriteCache::kBandPixels);
+  EXPECT_GE(frames - begun + 1, bands);
+  EXPECT_EQ(cache.rasterisations(), made + 1);
+  zoomed.Show(r.texture);
+  atOnce.Show(fresh.Find(file, after).texture);
+  EXPECT_EQ(zoomed.LargestDifference(atOnce), 0);
+}
+
 // The first level, played by its script from the main menu with every frame
 // drawn at a small share of pictures a frame. The game waits while the
 // renderer holds the last frame, as the app's frame does. Every frame's
