@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -171,7 +172,10 @@ bool Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   }
   ++sceneFrames_;
   const bool underCover = !items_.empty() && FirstVisible(items_) > 0;
-  if (!oneFrameAtATime_) {
+  // The run's first frame goes to the screen as soon as it is drawn: the
+  // work for the frames after it starts with the next one, and none of it
+  // is kept with the first frame's stored pictures.
+  if (!oneFrameAtATime_ && std::exchange(shownAny_, true)) {
     WarmParticleRasters(underCover ? kAheadMilliseconds : kWarmMilliseconds);
     MakeLaterPictures(underCover);
   }

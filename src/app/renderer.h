@@ -183,6 +183,7 @@ class Renderer {
   std::string sceneName_;
   bool oneFrameAtATime_ = false;
   bool workByClock_ = true;
+  bool shownAny_ = false;  // a frame has been drawn whole
   // Frames drawn of the current scene; its particles' looks are planned
   // again at this one.
   static constexpr uint64_t kReplanFrame = 30;
