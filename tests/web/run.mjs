@@ -424,10 +424,28 @@ const tests = [
       await fingers.press(1, SHAPES.tablet.width / 2, 30);
       await fingers.lift(1);
       await untilQuiet("Module.SDL2.audioContext.state === 'running'", 'the sound after the touch', 10);
+      // What the game's mixer hands the page, buffer by buffer: the menu's music.
+      check(await quiet(`(() => {
+        const node = Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+        if (!node) return false;
+        const feed = node.onaudioprocess;
+        window.heard = { frames: 0, peak: 0 };
+        node.onaudioprocess = (e) => {
+          feed(e);
+          const d = e.outputBuffer.getChannelData(0);
+          for (let i = 0; i < d.length; i++) window.heard.peak = Math.max(window.heard.peak, Math.abs(d[i]));
+          window.heard.frames += d.length;
+          window.heard.rate = e.outputBuffer.sampleRate;
+        };
+        return true;
+      })()`), 'the page has no sound node to listen to');
       const t0 = (await audio()).time;
       await waitGame(b.page, 0.5);
       const after = await audio();
       check(after.state === 'running' && after.time > t0, `after the touch the sound is ${after.state} at ${after.time} s`);
+      await untilQuiet('window.heard.frames >= Module.SDL2.audioContext.sampleRate / 4', 'a quarter second of sound', 10);
+      const heard = await quiet('window.heard');
+      check(heard.peak > 0.02, `the music is silent: its loudest sample is ${heard.peak} over ${heard.frames} frames at ${heard.rate} Hz`);
     }, { soundWaitsForATouch: true }),
   },
   {
