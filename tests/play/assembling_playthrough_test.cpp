@@ -188,6 +188,18 @@ class AssemblingPlaythrough : public ::testing::TestWithParam<Visit> {
     EXPECT_FALSE(tip->activeSelf());
   }
 
+  // Whether `a` is drawn above `b`: the tree is drawn in its order, a later
+  // object over an earlier one.
+  bool DrawnAfter(const GameObject* a, const GameObject* b) const {
+    int i = 0, at = -1, bt = -1;
+    engine.currentScene()->ForEachObject([&](GameObject& o) {
+      if (&o == a) at = i;
+      if (&o == b) bt = i;
+      ++i;
+    });
+    return at >= 0 && bt >= 0 && at > bt;
+  }
+
   game::ScopedServices services;
   engine::LogCapture log;
   engine::Engine engine;
@@ -355,6 +367,15 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   // The wrench onto the wheel...
   const int tyreChoice = run.level == 2 ? 3 : 0;
   GameObject* wheel = ambulance->tyres[0]->Parent();
+  // On its way in the new tyre is drawn above the ramp arrows (later in the
+  // tree), which it passes on a wide screen.
+  int slideFrames = 0, slideFramesAbove = 0;
+  watches.push_back([&] {
+    GameObject* t = ambulance->tyres[0].Get();
+    if (!Stepped("MoveInDragableTyre") || !engine.tweens().IsTweening(t)) return;
+    ++slideFrames;
+    slideFramesAbove += DrawnAfter(t, garage->upBtn.Get()) && DrawnAfter(t, garage->downBtn.Get());
+  });
   GameObject* wrench = garage->wrench.Get();
   auto* wrenchTool = wrench->GetComponent<game::WrenchDrag>();
   ASSERT_TRUE(Until([&] { return wrenchTool->is_dragable; }, 2));
@@ -402,6 +423,9 @@ TEST_P(AssemblingPlaythrough, FromTheDriveInToTheExitByFinger) {
   EXPECT_FALSE(garage->tyresPanel->activeSelf());
   for (int t = 0; t < 2; ++t)
     EXPECT_EQ(ambulance->tyres[t]->GetComponent<engine::Image>()->sprite, garage->garageTyresSp[tyreChoice]);
+  EXPECT_GT(slideFrames, 20);
+  EXPECT_EQ(slideFramesAbove, slideFrames) << "the tyre slid in under the ramp arrows";
+  EXPECT_EQ(tyre->Parent(), wheel) << "the tyre rests in its wheel";
   // Let go short of the wheel it stays where it is; on the wheel it settles.
   Press(engine::ScreenPointOf(tyre));
   const Vec2 halfWay = finger + Vec2{0.04f * run.height, -0.18f * run.height};

@@ -249,11 +249,22 @@ void Garage::MoveInDragableTyre() {
   front->localEulerAngles = {0, 0, 0};
   GameObject* place = newTyreInPos.Get();
   const engine::Ref<Garage> self(this);
+  // On its way in the tyre rolls in front of everything on the screen (on a
+  // wide one it passes the ramp arrows), and rests back in its wheel.
+  const engine::Ref<GameObject> wheel(front->Parent());
+  const int index = front->SiblingIndex();
+  GameObject* top = front;
+  while (top->Parent()) top = top->Parent();
+  if (top != front) front->SetParent(top, /*keepWorld=*/true);
   tweens.Move(front, place ? place->Position() : front->Position(),
-              {.duration = 0.5f, .ease = engine::Ease::OutBack, .onComplete = [self] {
+              {.duration = 0.5f, .ease = engine::Ease::OutBack, .onComplete = [self, wheel, index] {
                 Garage* g = self.Get();
                 Ambulance* a = g ? g->SelectedAmbulance() : nullptr;
                 if (!a || a->tyres.size() < 2) return;
+                if (GameObject* f = a->tyres[0].Get(); f && wheel && f->Parent() != wheel.Get()) {
+                  f->SetParent(wheel.Get(), /*keepWorld=*/true);
+                  f->SetSiblingIndex(index);
+                }
                 const std::string sprite = static_cast<size_t>(g->selTyre) < g->garageTyresSp.size()
                                                ? g->garageTyresSp[static_cast<size_t>(g->selTyre)]
                                                : std::string();
