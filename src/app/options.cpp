@@ -194,7 +194,7 @@ std::string UsageText(std::string_view program) {
          "                        when the game places it)\n"
          "  --help                show this text\n"
          "\n"
-         "Script lines: wait S | tap REF | drag REF to REF [over S] | press REF | move-to REF [over S]\n"
+         "Script lines: wait S | tap REF | tap-where REF | drag REF to REF [over S] | press REF | move-to REF [over S]\n"
          "  | release | call Class.Operation [int] | set FIELD VALUE | pref KEY VALUE\n"
          "  | expect-scene NAME | expect-pref KEY VALUE | expect-event TEXT | shot FILE.png | key esc|back|f11\n"
          "  | wait-scene NAME [up-to S] | wait-for REF [up-to S]\n"

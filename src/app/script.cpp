@@ -92,6 +92,7 @@ struct Grammar {
 };
 constexpr Grammar kOps[] = {
     {"wait", ScriptOp::Wait},          {"tap", ScriptOp::Tap},
+    {"tap-where", ScriptOp::TapWhere},
     {"drag", ScriptOp::Drag},          {"press", ScriptOp::Press},
     {"move-to", ScriptOp::MoveTo},     {"release", ScriptOp::Release},
     {"call", ScriptOp::Call},          {"set", ScriptOp::Set},
@@ -196,6 +197,7 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view rawLine, int lineN
       if (n != 1 || !ParseSeconds(w[1], c.seconds)) return fail("wait wants seconds: wait 1.5");
       break;
     case ScriptOp::Tap:
+    case ScriptOp::TapWhere:
     case ScriptOp::Press:
       if (n != 1) return fail(w[0] + " wants one object: " + w[0] + " PlayButton");
       if (!wantRef(w[1], c.ref)) return fail(Quoted(w[1]) + " is not an object reference");
@@ -299,6 +301,7 @@ ParsedScript ParseScript(std::string_view text) {
       switch (c->op) {
         case ScriptOp::Press:
         case ScriptOp::Tap:
+        case ScriptOp::TapWhere:
         case ScriptOp::Drag:
           if (held) error = c->source.substr(0, c->source.find(' ')) + " while the press of line " +
                             std::to_string(pressLine) + " is still held; release it first";

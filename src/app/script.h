@@ -34,7 +34,7 @@
 namespace app {
 
 enum class ScriptOp {
-  Wait, Tap, Drag, Press, MoveTo, Release, Call, Set, Pref, ExpectScene, ExpectPref, ExpectEvent, Shot, Key,
+  Wait, Tap, TapWhere, Drag, Press, MoveTo, Release, Call, Set, Pref, ExpectScene, ExpectPref, ExpectEvent, Shot, Key,
   WaitScene, WaitFor, OnAd,
 };
 

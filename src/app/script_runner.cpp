@@ -218,11 +218,14 @@ bool ScriptRunner::Start(const ScriptCommand& c) {
       action_ = std::make_unique<Action>(Action{.kind = Action::Kind::Wait, .left = c.seconds});
       return true;
     case ScriptOp::Tap:
+    case ScriptOp::TapWhere:
     case ScriptOp::Press: {
+      // tap-where taps where the object is even while it is hidden (where a
+      // spot was before it was wiped away).
       engine::Vec2 p;
-      if (!PointOf(c, c.ref, p, true)) return false;
+      if (!PointOf(c, c.ref, p, c.op != ScriptOp::TapWhere)) return false;
       Press(p);
-      action_ = std::make_unique<Action>(Action{.kind = c.op == ScriptOp::Tap ? Action::Kind::Tap : Action::Kind::Hold});
+      action_ = std::make_unique<Action>(Action{.kind = c.op == ScriptOp::Press ? Action::Kind::Hold : Action::Kind::Tap});
       return true;
     }
     case ScriptOp::Release:

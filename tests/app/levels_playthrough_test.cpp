@@ -1,5 +1,6 @@
 // The whole game as a child plays it: the three level scripts of
-// scripts/levels/, one after another in one process from a fresh install,
+// scripts/levels/ (or their tap-only copies in scripts/assist/, for a child
+// who cannot drag), one after another in one process from a fresh install,
 // each from the main menu, with the desktop's own services and ad stand-ins.
 // What happened is read back from the log and the stored keys.
 #include <gtest/gtest.h>
@@ -77,6 +78,9 @@ struct Variant {
   int adsStop, maxAdStop;  // the gates the device ends up with
   std::string pacing = "exact";  // "exact": every ad where the game asks for one; "": the config's pacing
   Shown shown = Shown::None;
+  // The folder of scripts/ with the level scripts: "levels" by finger,
+  // "assist" by taps alone with the tap-to-place assist on.
+  const char* scripts = "levels";
 };
 
 void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
@@ -115,7 +119,8 @@ class LevelsPlaythrough : public ::testing::TestWithParam<Variant> {
 
   // Plays one level script from the main menu; the game seconds it took.
   double Play(int level) {
-    const std::string file = AC_SOURCE_DIR "/scripts/levels/level" + std::to_string(level) + ".txt";
+    const std::string file =
+        AC_SOURCE_DIR "/scripts/" + std::string(GetParam().scripts) + "/level" + std::to_string(level) + ".txt";
     const app::ParsedScript script = app::ParseScript(ReadFile(file));
     EXPECT_TRUE(script.ok()) << ::testing::PrintToString(script.errors);
     std::vector<std::string> reports;
@@ -221,7 +226,9 @@ INSTANTIATE_TEST_SUITE_P(Ads, LevelsPlaythrough,
                                            Variant{"one_gigabyte_phone", "fail", 1000, 1, 1},
                                            Variant{"every_ad_fills", "fill", 4096, 0, 0, "exact", Shown::Every},
                                            Variant{"ads_as_configured", "config", 4096, 0, 0, "exact", Shown::Some},
-                                           Variant{"every_ad_fills_paced", "fill", 4096, 0, 0, "", Shown::Some}),
+                                           Variant{"every_ad_fills_paced", "fill", 4096, 0, 0, "", Shown::Some},
+                                           Variant{"by_taps_with_the_assist", "fail", 4096, 0, 0, "exact", Shown::None,
+                                                   "assist"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

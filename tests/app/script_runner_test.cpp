@@ -196,6 +196,18 @@ TEST_F(AppScriptRunner, RunTimeErrorsStopWithTheLine) {
   }
 }
 
+// tap-where taps the place of an object shown or not: a shown button is
+// pressed as by tap, and a hidden one's place takes the tap as empty space.
+TEST_F(AppScriptRunner, TapWhereTapsThePlaceOfAShownOrHiddenObject) {
+  for (const bool shown : {true, false}) {
+    Find("Canvas/PlayButton")->SetActive(shown);
+    prefs.SetInt("demoPlays", 0);
+    Run("wait 0.05\ntap-where PlayButton\nwait 0.1\n");
+    EXPECT_EQ(runner->exitCode(), 0) << runner->error();
+    EXPECT_EQ(prefs.GetInt("demoPlays", 0), shown ? 1 : 0) << (shown ? "shown" : "hidden");
+  }
+}
+
 TEST_F(AppScriptRunner, AScriptStoppedMidPressLiftsTheFinger) {
   Run("press Injection\nmove-to Nowhere\nrelease\n");
   EXPECT_EQ(runner->exitCode(), 2);
