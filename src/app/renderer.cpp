@@ -129,6 +129,9 @@ bool Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   const bool drawable = viewport.gameSize.x > 0 && viewport.gameSize.y > 0;
   if (drawable) {
     BuildDrawList(engine, items_);
+    // Every picture the frame has stays in the cache, drawn or hidden.
+    for (const DrawItem& d : items_)
+      if (d.kind == DrawItem::Kind::Sprite) sprites_.Hold(d.sprite);
     gameArea_ = viewport.gameSize;
     gameOrigin_ = viewport.gameOrigin;
   }

@@ -355,6 +355,12 @@ void SpriteCache::NextFrame() {
     std::erase_if(waiting_, [this](const auto& w) { return w.second.lastFrame + 2 < frame_; });
 }
 
+void SpriteCache::Hold(const std::string& file) {
+  for (auto it = textures_.lower_bound(Key{file, std::numeric_limits<int>::min(), std::numeric_limits<int>::min()});
+       it != textures_.end() && std::get<0>(it->first).starts_with(file); ++it)
+    it->second.heldFrame = frame_;
+}
+
 bool SpriteCache::IsOpaque(const std::string& file) const {
   const auto it = opaque_.find(file);
   return it != opaque_.end() && it->second;
@@ -362,9 +368,25 @@ bool SpriteCache::IsOpaque(const std::string& file) const {
 
 size_t SpriteCache::BudgetFor(int width, int height) {
   const size_t screen = static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)) * 4;
-  // A background of 1.3 screens and the scene's pictures, half a screen;
-  // never less than a small phone's.
-  return std::max(screen * 18 / 10, size_t{4} << 20);
+  // A background up to a third wider than the screen, the scene's pictures
+  // and those it makes ahead to show later, and its particles' rasters,
+  // which take up to three screens and a half more at any size (they are
+  // drawn at sizes that grow with the screen); never less than a small
+  // phone's.
+  return std::max(screen * 19 / 4, size_t{4} << 20);
+}
+
+SpriteCache::Bytes SpriteCache::BytesByKind() const {
+  Bytes b;
+  for (const auto& [key, e] : textures_) {
+    const std::string& name = std::get<0>(key);
+    if (std::get<2>(key) <= 0) b.particles += e.bytes;
+    else if (name.find('@') != std::string::npos) b.tilted += e.bytes;
+    else if (name.find('[') != std::string::npos) b.parts += e.bytes;
+    else if (name.find('#') != std::string::npos) b.tinted += e.bytes;
+    else b.whole += e.bytes;
+  }
+  return b;
 }
 
 void SpriteCache::KeepOnlyThisFrame() {
@@ -1030,14 +1052,18 @@ void SpriteCache::Touch(Entry& e) {
 }
 
 void SpriteCache::Evict() {
-  // What the last two seconds drew stays, over the budget if need be: a
-  // scene that needs more than the budget costs memory, never rasterising the
-  // same pictures again and again (confetti turns through its rasters).
+  // Only what this frame and the last drew stays over the budget: a frame
+  // that needs more than the budget costs memory, never rasterising its own
+  // pictures again within the frame. The rest goes least recently used
+  // first, a particle's rasters last: made ahead for the scene's effects,
+  // one dropped would be rasterised again while the scene runs.
   while (bytes_ > budget_) {
     auto oldest = textures_.end();
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-      if (it->second.forScene || it->second.lastFrame + kKeepFrames >= frame_) continue;
-      if (oldest == textures_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+      const Entry& e = it->second;
+      if (std::max(e.lastFrame, e.heldFrame) + kKeepFrames >= frame_) continue;
+      const Entry* o = oldest == textures_.end() ? nullptr : &oldest->second;
+      if (!o || std::pair(e.forScene, e.lastUse) < std::pair(o->forScene, o->lastUse)) oldest = it;
     }
     if (oldest == textures_.end()) return;
     bytes_ -= oldest->second.bytes;

@@ -73,8 +73,9 @@ class SpriteCache {
   static constexpr int kTurnSteps = 24;
   static constexpr int kTurnedSizeStep = 4;
   static constexpr size_t kMaxBakedTints = 16;
-  // Frames a drawn picture is kept for whatever the budget says.
-  static constexpr uint64_t kKeepFrames = 120;
+  // Frames after the one that drew it a picture is kept for whatever the
+  // budget says: the next frame draws much what this one did.
+  static constexpr uint64_t kKeepFrames = 1;
   // A picture is made in bands of rows of about this many pixels, so a
   // large one can be spread over frames.
   static constexpr size_t kBandPixels = size_t{1} << 18;
@@ -130,8 +131,9 @@ class SpriteCache {
   // (it moves, or its part cannot be cut), which Prepare then makes.
   enum class PartState { Ready, Pending, Whole };
   PartState PreparePart(const std::string& file, engine::Vec2 pixels, SDL_Rect part, RasterWork& work);
-  // Keeps the raster Prepare(file, pixels) made until the scene ends,
-  // whatever the budget says: a picture made ahead, to be drawn later.
+  // Keeps the raster Prepare(file, pixels) made as a particle's is: the
+  // budget drops it only after the other pictures. A picture made ahead, to
+  // be drawn later.
   void KeepWhileSceneLasts(const std::string& file, engine::Vec2 pixels);
   // Whether `file` has a raster stretched to exactly `pixels`.
   bool HasRaster(const std::string& file, engine::Vec2 pixels) const;
@@ -141,7 +143,7 @@ class SpriteCache {
   // Pictures begun by Prepare and not finished.
   size_t unfinished() const { return jobs_.size(); }
   // The same from rasters a step wide (StepWidth), for things drawn at many
-  // sizes, drawn scaled down; kept while the scene lasts.
+  // sizes, drawn scaled down; the budget drops these last.
   SDL_Texture* GetStepped(const std::string& file, engine::Vec2 pixels);
   // A small picture `pixels` wide turned by `degrees` clockwise, as a
   // square raster `side` pixels across to copy unscaled around its centre.
@@ -149,8 +151,8 @@ class SpriteCache {
   // small rasters and no turned copies. The tint's colour is baked into the
   // raster (`exact` true: only its alpha is left to apply) for up to
   // kMaxBakedTints colours a picture. A picture that looks the same turned
-  // by a `symmetry`th of a full turn needs that many times fewer turns. Kept
-  // while the scene lasts. Null when the picture cannot be turned.
+  // by a `symmetry`th of a full turn needs that many times fewer turns. The
+  // budget drops these last. Null when the picture cannot be turned.
   // `made`: only one made before, none made now (null when there is none).
   Raster GetTurned(const std::string& file, float pixels, float degrees, engine::Color tint, int* side,
                    int symmetry = 1, bool made = false);
@@ -180,8 +182,13 @@ class SpriteCache {
   bool IsOpaque(const std::string& file) const;
   // Starts a frame: sizes asked for in two frames in a row count as held.
   void NextFrame();
-  // Bytes of rasters kept; pictures drawn in the last kKeepFrames frames
-  // stay even past it.
+  // Keeps every raster of `file` (its sizes, parts, tilts and tints) past
+  // the budget in this frame and the next, as if drawn: a picture the frame
+  // has but does not draw (hidden under an opaque one, or under a loading
+  // screen) is not dropped only to be rasterised again when it shows.
+  void Hold(const std::string& file);
+  // Bytes of rasters kept; pictures drawn in this frame or the last stay
+  // even past it.
   void SetBudget(size_t bytes);
   size_t budget() const { return budget_; }
   // The budget in bytes for a screen this many pixels: a background a
@@ -201,6 +208,15 @@ class SpriteCache {
 
   // Bytes of the rasters kept (their textures' pixels).
   size_t bytes() const { return bytes_; }
+  // The same by what they are drawn as.
+  struct Bytes {
+    size_t whole = 0;      // pictures at the size they are drawn
+    size_t parts = 0;      // the parts on the screen of larger ones
+    size_t particles = 0;  // turned and stepped rasters of particles
+    size_t tinted = 0;
+    size_t tilted = 0;
+  };
+  Bytes BytesByKind() const;
   size_t rasterisations() const { return rasterisations_; }
   // Those of them made for particles (GetTurned, GetStepped).
   size_t particleRasterisations() const { return particleRasterisations_; }
@@ -232,8 +248,9 @@ class SpriteCache {
     SDL_Rect solid{0, 0, 0, 0};
     bool uniform = false;
     SDL_Color uniformColor{0, 0, 0, 0};
-    bool forScene = false;  // a particle's: the budget leaves it to the scene's end
+    bool forScene = false;  // a particle's or made ahead: the budget drops it after the rest
     bool cropped = false;
+    uint64_t heldFrame = 0;  // the last frame Hold kept it
   };
   // A raster's file and size; stepped rasters have a height of 0, turned
   // ones -1 - their turn step. Tilted ones are named after the file, an '@'
@@ -299,7 +316,7 @@ class SpriteCache {
   using LastMade = std::map<std::string, uint64_t, std::less<>>;
   bool Settled(const Key& key, const std::string& file, const LastMade& made);
   void Evict();
-  // A particle's raster just made: the budget leaves it until the scene ends.
+  // A particle's raster just made: the budget drops it after the others.
   void KeepForScene(const Key& key);
   // The name of the part `part` of `file`, for its key.
   static std::string PartName(const std::string& file, SDL_Rect part);

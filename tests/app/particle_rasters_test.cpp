@@ -1,6 +1,8 @@
 // A running scene makes no new raster for its particles after its first
 // second: every look its effects can take (sizes, turns, colours, a parent's
-// pop included) is rasterised in that second, whenever they play.
+// pop included) is rasterised in that second, whenever they play. The
+// rasters it keeps, its particles' included, stay within the cache's budget
+// at every frame, and the budget never drops one it needs again.
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -47,6 +49,8 @@ class ParticleRasters : public ::testing::TestWithParam<std::string> {
     for (int i = 0; i < n; ++i) {
       engine.Tick(kFrame);
       renderer->Draw(engine, app::FitViewport({kW, kH}, {kW, kH}));
+      ASSERT_LE(renderer->sprites().bytes(), renderer->sprites().budget()) << "frame " << frames_;
+      ++frames_;
     }
   }
   // Every effect that can play now does, as the scene would at its moment.
@@ -67,9 +71,10 @@ class ParticleRasters : public ::testing::TestWithParam<std::string> {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* sdl = nullptr;
   std::unique_ptr<app::Renderer> renderer;
+  int frames_ = 0;
 };
 
-TEST_P(ParticleRasters, NoneAfterTheFirstSecond) {
+TEST_P(ParticleRasters, NoneAfterTheFirstSecondAndAllWithinTheBudget) {
   engine.LoadSceneNow(GetParam());
   Frames(60);
   const size_t afterFirstSecond = renderer->sprites().particleRasterisations();

@@ -552,6 +552,51 @@ TEST(AppSpriteCache, BudgetDropsTheLeastRecentlyUsedButNeverWhatIsOnScreen) {
   SDL_FreeSurface(surface);
 }
 
+// Over the budget the pictures a frame neither drew nor held go first, least
+// recently used first, and a particle's rasters made ahead only after them:
+// dropping one would make the running scene rasterise it again.
+TEST(AppSpriteCache, BudgetDropsPicturesBeforeParticlesAndKeepsWhatTheFrameHolds) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  {
+    // Room for about one 500 x 500 picture and a few particles.
+    app::SpriteCache cache(sdl, app::FindAssetsFolder({}) / "sprites", 1'100'000);
+    int side = 0;
+    for (int turn = 0; turn < 4; ++turn)
+      ASSERT_NE(cache.GetTurned("particle_star.svg", 40, turn * 15.f, {}, &side).texture, nullptr);
+    const size_t particles = cache.BytesByKind().particles;
+    ASSERT_GT(particles, 0u);
+    cache.Get("btn_play.svg", {500, 500});
+    const auto later = [&cache] {
+      for (uint64_t f = 0; f <= app::SpriteCache::kKeepFrames; ++f) cache.NextFrame();
+    };
+    later();
+    // The play button is newer than the particles, yet goes first.
+    cache.Get("btn_home.svg", {500, 500});
+    EXPECT_EQ(cache.BytesByKind().particles, particles);
+    EXPECT_EQ(cache.BytesByKind().whole, 500u * 500u * 4u);
+    EXPECT_LE(cache.bytes(), cache.budget());
+    // A picture the frame holds (hidden under another, say) stays, over the
+    // budget, and with no room for the rest the particles go too.
+    later();
+    cache.Hold("btn_home.svg");
+    cache.Get("btn_settings.svg", {500, 500});
+    EXPECT_EQ(cache.BytesByKind().whole, 2u * 500u * 500u * 4u);
+    EXPECT_EQ(cache.BytesByKind().particles, 0u);
+    // Let go of, it is dropped for the next.
+    later();
+    cache.Hold("btn_settings.svg");
+    const size_t made = cache.rasterisations();
+    cache.Get("btn_play.svg", {500, 500});
+    EXPECT_EQ(cache.rasterisations(), made + 1);
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_NE(cache.Find("btn_settings.svg", {500, 500}).texture, nullptr);
+    EXPECT_EQ(cache.rasterisations(), made + 1);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
 // The part of a picture on the screen is rasterised alone and shows the
 // same pixels as that part of the whole raster; a picture whose part moves
 // is drawn whole from then on.
