@@ -516,12 +516,38 @@ SpriteCache::Raster SpriteCache::FindTilted(const std::string& file, engine::Vec
     Touch(it->second);
     return RasterOf(it->second, true);
   }
-  if (!Settled(key, file, lastTilted_)) return {};
-  waiting_.erase(key);
+  // A tilt that held is made within the frame's share for settled sizes,
+  // a large one band by band, while it is drawn turned the usual way.
+  if (!Settled(key, file, lastTilted_) || !running_.Left()) return {};
   int boxWidth = 0, boxHeight = 0;
   const std::string text = SvgTiltedTo(src.svg, width, height, index * kTiltStep, &boxWidth, &boxHeight);
   if (text.empty() || boxWidth > kMaxSide || boxHeight > kMaxSide) return {};
+  const size_t pixelsMade = static_cast<size_t>(boxWidth) * boxHeight;
+  if (pixelsMade > kBandPixels) {
+    auto job = jobs_.find(key);
+    if (job == jobs_.end()) job = jobs_.emplace(key, Job{text, boxWidth, boxHeight}).first;
+    Job& j = job->second;
+    j.running = true;
+    j.lastFrame = frame_;
+    bool cut = true;
+    while (cut && j.rows < j.height && running_.Left()) {
+      const int before = j.rows;
+      cut = AddBand(j);
+      running_.Spend(kRasterUnits + static_cast<size_t>(j.rows - before) * j.width);
+    }
+    if (cut && (j.rows < j.height || !running_.Left())) return {};
+    Raster r;
+    if (cut && FinishJob(file, key, j, /*stretchedWhole=*/false, running_, &r) == PartState::Pending) return {};
+    Free(j);
+    jobs_.erase(job);
+    waiting_.erase(key);
+    lastTilted_[file] = frame_;
+    // One that cannot be cut into bands is made the usual way.
+    if (cut) return r.texture == placeholder_ ? Raster{} : r;
+  }
+  waiting_.erase(key);
   lastTilted_[file] = frame_;
+  running_.Spend(kRasterUnits + pixelsMade);
   const Raster r = Rasterise(file, Source{text, 1.f}, boxWidth, boxHeight, key, /*stretch=*/false);
   return r.texture == placeholder_ ? Raster{} : r;
 }
@@ -545,7 +571,12 @@ SpriteCache::Raster SpriteCache::FindTinted(const std::string& file, engine::Vec
   // colours a picture.
   std::set<uint32_t>& tints = tintsOf_[file];
   const uint32_t rgba = rgb << 8 | alpha;
-  if ((!tints.count(rgba) && tints.size() >= kMaxBakedTints) || !Settled(key, file, lastTinted_)) return {};
+  // Held ones are made within the frame's share for settled sizes: a row
+  // of buttons greyed at once is baked over a few frames, drawn tinted meanwhile.
+  if ((!tints.count(rgba) && tints.size() >= kMaxBakedTints) || !Settled(key, file, lastTinted_) ||
+      !running_.Left())
+    return {};
+  running_.Spend(kRasterUnits + static_cast<size_t>(width) * height);
   tints.insert(rgba);
   waiting_.erase(key);
   lastTinted_[file] = frame_;

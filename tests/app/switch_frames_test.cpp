@@ -96,6 +96,32 @@ int DifferenceFromAllAtOnce(Target& screen, Target& reference, engine::Engine& e
   return screen.LargestDifference(reference);
 }
 
+std::string SvgText(const std::string& sprite) {
+  std::ifstream in(app::FindAssetsFolder({}) / "sprites" / sprite, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// How many pixels of what `shown` shows differ by more than kEdgeSlack from
+// the picture `svg` rasterised in one piece at the same size; -1 when it
+// does not rasterise.
+int EdgePixelsOffOnePiece(const Target& shown, const std::string& svg) {
+  const int w = shown.surface->w, h = shown.surface->h;
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* piece = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  if (!piece) return -1;
+  Target onePiece(w, h);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(onePiece.sdl, piece);
+  SDL_FreeSurface(piece);
+  onePiece.Show(texture);
+  SDL_DestroyTexture(texture);
+  int differing = 0;
+  shown.LargestDifference(onePiece, kEdgeSlack, &differing);
+  return differing;
+}
+
 class SwitchFrames : public ::testing::Test {
  protected:
   SwitchFrames() { engine::Log::SetEchoToStderr(false); }
@@ -147,21 +173,9 @@ TEST_F(SwitchFrames, APictureMadeBandByBandMatchesOneMadeAtOnce) {
     EXPECT_EQ(whole.LargestDifference(banded), 0);
 
     // And close to the picture rasterised in one piece.
-    std::ifstream file(sprites / c.sprite, std::ios::binary);
-    std::ostringstream svg;
-    svg << file.rdbuf();
-    const std::string sized = app::SvgStretchedTo(svg.str(), c.width, c.height);
-    SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
-    SDL_Surface* piece = IMG_LoadSizedSVG_RW(rw, c.width, c.height);
-    SDL_RWclose(rw);
-    ASSERT_NE(piece, nullptr);
-    Target onePiece(c.width, c.height);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(onePiece.sdl, piece);
-    SDL_FreeSurface(piece);
-    onePiece.Show(texture);
-    SDL_DestroyTexture(texture);
-    int differing = 0;
-    banded.LargestDifference(onePiece, kEdgeSlack, &differing);
+    const std::string sized = app::SvgStretchedTo(SvgText(c.sprite), c.width, c.height);
+    const int differing = EdgePixelsOffOnePiece(banded, sized);
+    ASSERT_GE(differing, 0);
     EXPECT_LE(differing, kMostEdgePixels * c.width * c.height);
   }
 }
@@ -197,6 +211,36 @@ TEST_F(SwitchFrames, ALargePictureSettlingAtANewSizeIsMadeAStepAFrame) {
   zoomed.Show(r.texture);
   atOnce.Show(fresh.Find(file, after).texture);
   EXPECT_EQ(zoomed.LargestDifference(atOnce), 0);
+}
+
+// A large picture that settles at a tilt (an ambulance come to rest on its
+// springs) gets its turned raster band by band too, drawn turned the usual
+// way meanwhile; it differs from one made in one piece only at band edges.
+TEST_F(SwitchFrames, ALargeSettledTiltIsMadeAStepAFrame) {
+  const char* file = "ambulance_1_body.svg";
+  const float tilt = 0.25f;
+  const auto sprites = app::FindAssetsFolder({}) / "sprites";
+  int w = 0, h = 0;
+  const std::string text = app::SvgTiltedTo(SvgText(file), 1216, 760, tilt, &w, &h);
+  Target banded(w, h);
+  app::SpriteCache cache(banded.sdl, sprites);
+  int frames = 0, begun = -1;
+  app::SpriteCache::Raster r;
+  for (; frames < 200 && !r.texture; ++frames) {
+    cache.NextFrame();
+    r = cache.FindTilted(file, {1216, 760}, tilt);
+    if (begun < 0 && cache.unfinished() > 0) begun = frames;
+  }
+  ASSERT_NE(r.texture, nullptr);
+  ASSERT_GE(begun, app::SpriteCache::kSettleFrames - 1);
+  const int bands = static_cast<int>((static_cast<size_t>(w) * h + app::SpriteCache::kBandPixels - 1) /
+                                     app::SpriteCache::kBandPixels);
+  EXPECT_GE(frames - begun, bands);
+  EXPECT_EQ(cache.rasterisations(), 1u);
+  banded.Show(r.texture);
+  const int differing = EdgePixelsOffOnePiece(banded, text);
+  ASSERT_GE(differing, 0);
+  EXPECT_LE(differing, kMostEdgePixels * w * h);
 }
 
 // The first level, played by its script from the main menu with every frame
