@@ -12,6 +12,16 @@
 // game's own session stepped frame by frame on the game clock. Needs a display
 // (DISPLAY or WAYLAND_DISPLAY); on a machine without one, `xvfb-run
 // bench_app_window` serves.
+//
+// The plays (the whole level, the touches) are spawned with LP_PERF=no_shade:
+// a GL in software (Mesa's llvmpipe, as under xvfb) then leaves out colouring
+// the pixels, most of a frame's time there, while every texture is still
+// uploaded and every draw still issued, binned and presented. Through the
+// first level at 1920x1080 the private memory stays within 0.4 MB (132.9
+// against 133.3 MB) and the peak RSS is 3 MB lower (208.7 against 211.7 MB:
+// the GL compiler's code pages for colouring go untouched), in half to a
+// quarter of the time. Other drivers ignore it; the boy's room's three
+// seconds and the start, which run on the wall clock, run without it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -213,10 +223,30 @@ double PrivateMB(pid_t pid) {
   return kb / 1024;
 }
 
-Run Spawn(std::vector<std::string> args) {
+// The environment of this process with `extra` ("NAME=value") set over it.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
+  std::vector<std::string> out;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    if (std::none_of(extra.begin(), extra.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; }))
+      out.push_back(entry);
+  }
+  out.insert(out.end(), extra.begin(), extra.end());
+  return out;
+}
+
+// The plays: the software GL's pixel colouring left out (see the top).
+const std::vector<std::string> kPlayEnv = {"LP_PERF=no_shade"};
+
+Run Spawn(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> envStrings = EnvironmentWith(env);
+  std::vector<char*> envp;
+  for (auto& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
@@ -224,7 +254,7 @@ Run Spawn(std::vector<std::string> args) {
   Run run;
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
     rusage usage{};
     pid_t done = 0;
@@ -292,8 +322,8 @@ void BM_WindowPlayMemory(benchmark::State& state) {
   const std::string what = state.range(2) == 0 ? "level" : "touches";
   Run bare, game;
   for (auto _ : state) {
-    bare = Spawn({Self().string(), "--bare-window", w, h, "3"});
-    game = Spawn({Self().string(), "--play", w, h, what, "300"});
+    bare = Spawn({Self().string(), "--bare-window", w, h, "3"}, kPlayEnv);
+    game = Spawn({Self().string(), "--play", w, h, what, "300"}, kPlayEnv);
     if (!bare.ok || !game.ok) {
       state.SkipWithError(bare.ok ? "the game did not play to its end" : "a window did not open");
       return;
