@@ -219,16 +219,22 @@ void PathOutlines(std::string_view d, std::vector<Polyline>& out, std::vector<bo
 
 // --- Drawing ----------------------------------------------------------------------------------
 
+// The picture is drawn a band of rows at a time: every shape over the band,
+// then the band's pixels out. Each pixel's colour depends only on the shapes
+// over it, so the picture is the same as drawn whole, with a canvas of a
+// band instead of four floats a pixel of the whole picture (4 MB at 512x512).
+constexpr int kBandRows = 32;
+
 struct Canvas {
-  int w, h;
-  std::vector<float> rgba;  // straight alpha, 0..1
-  float sx, sy;             // viewBox units -> pixels
-  std::vector<float> scratch;  // a stroke's coverage, zero outside the stroke being drawn
+  int w;
+  int top, rows;            // the band: picture rows top..top+rows-1
+  std::vector<float> rgba;  // the band's pixels, straight alpha, 0..1
+  std::vector<float> scratch;  // a stroke's coverage over the band, zero outside the stroke being drawn
 
   void Blend(int x, int y, const Paint& p, float coverage) {
     const float sa = p.a * std::clamp(coverage, 0.f, 1.f);
     if (sa <= 0) return;
-    float* d = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+    float* d = &rgba[(static_cast<size_t>(y - top) * w + x) * 4];
     const float da = d[3];
     const float oa = sa + da * (1 - sa);
     d[0] = (p.r * sa + d[0] * da * (1 - sa)) / oa;
@@ -246,8 +252,9 @@ void Fill(Canvas& cv, const std::vector<Polyline>& outlines, const Paint& paint)
   float minY = 1e9f, maxY = -1e9f;
   for (const auto& p : outlines)
     for (const P& q : p) minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
-  const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-  const int y1 = std::min(cv.h - 1, static_cast<int>(std::ceil(maxY)));
+  const int y0 = std::max(cv.top, static_cast<int>(std::floor(minY)));
+  const int y1 = std::min(cv.top + cv.rows - 1, static_cast<int>(std::ceil(maxY)));
+  if (y1 < y0) return;
   std::vector<float> cover(static_cast<size_t>(cv.w));
   std::vector<std::pair<float, int>> xs;
   for (int y = y0; y <= y1; ++y) {
@@ -290,8 +297,8 @@ void Stroke(Canvas& cv, const std::vector<Polyline>& outlines, const std::vector
             const Paint& paint) {
   const float r = width / 2;
   std::vector<float>& cover = cv.scratch;
-  cover.resize(static_cast<size_t>(cv.w) * cv.h, 0.f);
-  int bx0 = cv.w, by0 = cv.h, bx1 = -1, by1 = -1;
+  cover.resize(static_cast<size_t>(cv.w) * cv.rows, 0.f);
+  int bx0 = cv.w, by0 = cv.top + cv.rows, bx1 = -1, by1 = -1;
   for (size_t o = 0; o < outlines.size(); ++o) {
     const auto& p = outlines[o];
     const size_t n = closed[o] ? p.size() : p.size() - 1;
@@ -299,8 +306,9 @@ void Stroke(Canvas& cv, const std::vector<Polyline>& outlines, const std::vector
       const P a = p[i], b = p[(i + 1) % p.size()];
       const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - r - 1)));
       const int x1 = std::min(cv.w - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + r + 1)));
-      const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - r - 1)));
-      const int y1 = std::min(cv.h - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + r + 1)));
+      const int y0 = std::max(cv.top, static_cast<int>(std::floor(std::min(a.y, b.y) - r - 1)));
+      const int y1 = std::min(cv.top + cv.rows - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + r + 1)));
+      if (y1 < y0) continue;
       const float dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
       for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
@@ -308,7 +316,7 @@ void Stroke(Canvas& cv, const std::vector<Polyline>& outlines, const std::vector
           const float t = len2 > 0 ? std::clamp((px * dx + py * dy) / len2, 0.f, 1.f) : 0.f;
           const float ex = px - t * dx, ey = py - t * dy;
           const float c = std::clamp(r + 0.5f - std::sqrt(ex * ex + ey * ey), 0.f, 1.f);
-          float& slot = cover[static_cast<size_t>(y) * cv.w + x];
+          float& slot = cover[static_cast<size_t>(y - cv.top) * cv.w + x];
           slot = std::max(slot, c);
         }
       bx0 = std::min(bx0, x0), by0 = std::min(by0, y0), bx1 = std::max(bx1, x1), by1 = std::max(by1, y1);
@@ -316,7 +324,7 @@ void Stroke(Canvas& cv, const std::vector<Polyline>& outlines, const std::vector
   }
   for (int y = by0; y <= by1; ++y)
     for (int x = bx0; x <= bx1; ++x)
-      if (float& c = cover[static_cast<size_t>(y) * cv.w + x]; c > 0) {
+      if (float& c = cover[static_cast<size_t>(y - cv.top) * cv.w + x]; c > 0) {
         cv.Blend(x, y, paint, c);
         c = 0;
       }
@@ -340,9 +348,18 @@ void Transform(std::vector<Polyline>& outlines, const Attributes& a, float sx, f
     for (P& q : p) q = {q.x * sx, q.y * sy};
 }
 
-void DrawElement(Canvas& cv, std::string_view name, const Attributes& a) {
+// An element's outlines in pixels and its paints, made once and drawn over each band.
+struct Shape {
   std::vector<Polyline> outlines;
   std::vector<bool> closed;
+  Paint fill, stroke;
+  float strokeWidth = 0;
+};
+
+std::optional<Shape> MakeShape(std::string_view name, const Attributes& a, float sx, float sy) {
+  Shape shape;
+  std::vector<Polyline>& outlines = shape.outlines;
+  std::vector<bool>& closed = shape.closed;
   if (name == "rect") {
     RoundRect(outlines, Number(a, "x"), Number(a, "y"), Number(a, "width"), Number(a, "height"),
               Number(a, "rx", Number(a, "ry")));
@@ -359,7 +376,7 @@ void DrawElement(Canvas& cv, std::string_view name, const Attributes& a) {
     closed.push_back(false);
   } else if (name == "polygon" || name == "polyline") {
     auto it = a.find("points");
-    if (it == a.end()) return;
+    if (it == a.end()) return std::nullopt;
     const std::vector<float> v = Numbers(it->second);
     Polyline p;
     for (size_t i = 0; i + 1 < v.size(); i += 2) p.push_back({v[i], v[i + 1]});
@@ -367,18 +384,23 @@ void DrawElement(Canvas& cv, std::string_view name, const Attributes& a) {
     closed.push_back(name == "polygon");
   } else if (name == "path") {
     auto it = a.find("d");
-    if (it == a.end()) return;
+    if (it == a.end()) return std::nullopt;
     PathOutlines(it->second, outlines, closed);
   } else {
-    return;
+    return std::nullopt;
   }
-  Transform(outlines, a, cv.sx, cv.sy);
+  Transform(outlines, a, sx, sy);
   const bool fillable = name != "line";
-  const Paint fill = Colour(a, "fill", "fill-opacity", fillable);
-  if (fill.on && fillable) Fill(cv, outlines, fill);
-  const Paint stroke = Colour(a, "stroke", "stroke-opacity", false);
-  const float width = Number(a, "stroke-width", 1.f) * (cv.sx + cv.sy) / 2;
-  if (stroke.on && width > 0) Stroke(cv, outlines, closed, width, stroke);
+  shape.fill = Colour(a, "fill", "fill-opacity", fillable);
+  shape.fill.on = shape.fill.on && fillable;
+  shape.stroke = Colour(a, "stroke", "stroke-opacity", false);
+  shape.strokeWidth = Number(a, "stroke-width", 1.f) * (sx + sy) / 2;
+  return shape;
+}
+
+void DrawShape(Canvas& cv, const Shape& shape) {
+  if (shape.fill.on) Fill(cv, shape.outlines, shape.fill);
+  if (shape.stroke.on && shape.strokeWidth > 0) Stroke(cv, shape.outlines, shape.closed, shape.strokeWidth, shape.stroke);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -429,7 +451,8 @@ std::optional<engine::Texture> RasterizeSvg(std::string_view svg, int width, int
   }
   if (!(vw > 0) || !(vh > 0)) return std::nullopt;
 
-  Canvas cv{width, height, std::vector<float>(static_cast<size_t>(width) * height * 4, 0.f), width / vw, height / vh, {}};
+  const float sx = width / vw, sy = height / vh;
+  std::vector<Shape> shapes;
   size_t i = close + 1;
   while ((i = svg.find('<', i)) != std::string_view::npos) {
     const size_t end = svg.find('>', i);
@@ -440,17 +463,25 @@ std::optional<engine::Texture> RasterizeSvg(std::string_view svg, int width, int
     size_t nameEnd = 0;
     while (nameEnd < tag.size() && !std::isspace(static_cast<unsigned char>(tag[nameEnd])) && tag[nameEnd] != '/')
       ++nameEnd;
-    DrawElement(cv, tag.substr(0, nameEnd), ParseAttributes(tag.substr(nameEnd)));
+    if (std::optional<Shape> shape = MakeShape(tag.substr(0, nameEnd), ParseAttributes(tag.substr(nameEnd)), sx, sy))
+      shapes.push_back(std::move(*shape));
   }
 
   engine::Texture out(width, height);
   std::span<uint32_t> words = out.MutableWords();
-  for (size_t p = 0; p < words.size(); ++p) {
-    const float* c = &cv.rgba[p * 4];
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
-    // Fully transparent pixels carry no colour, so equal pictures compare equal.
-    const uint8_t a = byte(c[3]);
-    words[p] = a == 0 ? 0u : engine::Texture::Pack({byte(c[0]), byte(c[1]), byte(c[2]), a});
+  Canvas cv{width, 0, 0, {}, {}};
+  for (cv.top = 0; cv.top < height; cv.top += kBandRows) {
+    cv.rows = std::min(kBandRows, height - cv.top);
+    cv.rgba.assign(static_cast<size_t>(width) * cv.rows * 4, 0.f);
+    for (const Shape& shape : shapes) DrawShape(cv, shape);
+    const size_t first = static_cast<size_t>(cv.top) * width;
+    for (size_t p = 0; p < static_cast<size_t>(width) * cv.rows; ++p) {
+      const float* c = &cv.rgba[p * 4];
+      auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+      // Fully transparent pixels carry no colour, so equal pictures compare equal.
+      const uint8_t a = byte(c[3]);
+      words[first + p] = a == 0 ? 0u : engine::Texture::Pack({byte(c[0]), byte(c[1]), byte(c[2]), a});
+    }
   }
   return out;
 }

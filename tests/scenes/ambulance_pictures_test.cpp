@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
 #include "game/core/game_manager.h"
 #include "scenes/ambulance_prefab.h"
 
@@ -55,6 +59,33 @@ TEST(AmbulancePictures, TheShapesOfTheGamesPicturesLandWhereTheyShould) {
   }
   EXPECT_FALSE(RasterizeSvg("not a picture", 10, 10).has_value());
   EXPECT_FALSE(RasterizeSvg(R"svg(<svg width="0" height="0"></svg>)svg", 10, 10).has_value());
+}
+
+// A picture is made a band of rows at a time; shapes that cross the seams
+// between bands, filled and outlined, come out as whole: a picture that is
+// the same upside down stays so, row for row, at a height whose seams do not
+// mirror each other.
+TEST(AmbulancePictures, ShapesAcrossTheRowsComeOutWhole) {
+  const char* const pictures[] = {
+      R"svg(<svg width="100" height="100" viewBox="0 0 100 100"><circle cx="50" cy="50" r="45" fill="#FF0000" stroke="#263238" stroke-width="8"/></svg>)svg",
+      R"svg(<svg width="100" height="100" viewBox="0 0 100 100"><rect x="5" y="5" width="90" height="90" rx="30" fill="#0000FF" fill-opacity="0.6" stroke="#263238" stroke-width="4"/><line x1="50" y1="0" x2="50" y2="100" stroke="#FFFFFF" stroke-width="10"/></svg>)svg",
+  };
+  for (const char* svg : pictures) {
+    SCOPED_TRACE(svg);
+    for (int height : {77, 150}) {
+      const std::optional<engine::Texture> t = RasterizeSvg(svg, 90, height);
+      ASSERT_TRUE(t.has_value());
+      int worst = 0, worstRow = -1;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 90; ++x) {
+          const Rgba8 a = t->GetPixel(x, y), b = t->GetPixel(x, height - 1 - y);
+          const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+          if (d > worst) worst = d, worstRow = y;
+        }
+      EXPECT_LE(worst, 3) << "height " << height << ", row " << worstRow << " differs from its mirror";
+      EXPECT_EQ(t->GetPixel(45, height / 2).a, 255) << "the middle is filled";
+    }
+  }
 }
 
 TEST(AmbulancePictures, DirtAndPaintDifferOnlyOnTheBodyAndStickersOnlyWhereTheyAre) {
