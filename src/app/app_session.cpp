@@ -189,6 +189,13 @@ int AppSession::Open() {
     return 2;
   }
 
+#ifndef __EMSCRIPTEN__
+  // Read while SDL and the window start, so a start shows them at once.
+  if (!headless_ && !dataDir_.empty()) {
+    rasters_ = std::make_unique<RasterStore>(dataDir_ / "rasters");
+    rasters_->Prefetch();
+  }
+#endif
   sdl_ = std::make_unique<Sdl>();
   if (!sdl_->Start(headless_, &error)) {
     Print(error);
@@ -210,10 +217,7 @@ int AppSession::Open() {
     Print(error);
     return 1;
   }
-#ifndef __EMSCRIPTEN__
-  // The first frame's pictures from the last run, so a start shows them at once.
-  if (!headless_ && !dataDir_.empty()) display_.renderer().sprites().UseStore(dataDir_ / "rasters");
-#endif
+  if (!headless_ && rasters_) display_.renderer().sprites().UseStore(std::move(rasters_));
   // Xlib ends the process at once when the X server goes: the keys and the
   // log's stop line go out first.
   if (!headless_)

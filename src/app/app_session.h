@@ -14,6 +14,7 @@
 #include "app/display.h"
 #include "app/json_log.h"
 #include "app/mixer_output.h"
+#include "app/raster_store.h"
 #include "app/script_runner.h"
 #include "app/viewport.h"
 #include "engine/engine.h"
@@ -93,6 +94,8 @@ class AppSession {
   struct Sdl;
   std::unique_ptr<Sdl> sdl_;
   std::filesystem::path assets_;
+  // The first frame's pictures from the last run, read while the display starts.
+  std::unique_ptr<RasterStore> rasters_;
   std::optional<engine::Engine> engine_;
   struct EngineGuards;
   std::unique_ptr<EngineGuards> engineGuards_;

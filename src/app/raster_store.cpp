@@ -17,12 +17,9 @@ constexpr char kMagic[8] = {'A', 'C', 'R', 'A', 'S', 'T', 'E', 'R'};
 constexpr const char* kSuffix = ".raster";
 constexpr int kMaxSide = 4096;
 
-struct Header {
-  char magic[8];
-  uint32_t version, width, height, format;
-  uint64_t nameHash, source, length, checksum, unused;
-};
-static_assert(sizeof(Header) == RasterStore::kHeaderBytes);
+// At most this many files, of at most this many bytes in all, are read ahead.
+constexpr size_t kMostPrefetched = 64;
+constexpr uint64_t kMostPrefetchedBytes = uint64_t{96} << 20;
 
 // Formats the rasteriser gives and the cache keeps: four bytes a pixel.
 bool KnownFormat(uint32_t f) {
@@ -85,6 +82,17 @@ struct Fd {
 
 }  // namespace
 
+struct RasterStore::Header {
+  char magic[8];
+  uint32_t version, width, height, format;
+  uint64_t nameHash, source, length, checksum, unused;
+};
+
+struct RasterStore::Fetched {
+  Header header;
+  Mapped mapped;
+};
+
 RasterStore::RasterStore(std::filesystem::path folder) : folder_(std::move(folder)) {
   if (folder_.empty()) return;
   std::error_code ec;
@@ -93,8 +101,68 @@ RasterStore::RasterStore(std::filesystem::path folder) : folder_(std::move(folde
 }
 
 RasterStore::~RasterStore() {
+  EndPrefetch(true);
   for (auto& [file, k] : kept_) SDL_FreeSurface(k.surface);
   Unmap();
+}
+
+void RasterStore::Prefetch() {
+  if (!open_ || std::exchange(prefetched_, true)) return;
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end && files.size() < kMostPrefetched;
+       it.increment(ec))
+    if (it->path().extension() == kSuffix) files.push_back(it->path());
+  const auto read = [this, files] {
+    uint64_t bytes = 0;
+    for (const std::filesystem::path& file : files) {
+      Fetched f;
+      if (!MapChecked(file, &f.header, &f.mapped)) continue;
+      bytes += f.mapped.size;
+      fetched_[file.filename().string()] = f;
+      if (bytes >= kMostPrefetchedBytes) break;
+    }
+  };
+#ifdef AC_NO_THREADS
+  read();
+#else
+  prefetch_ = std::thread(read);
+#endif
+}
+
+void RasterStore::EndPrefetch(bool drop) {
+#ifndef AC_NO_THREADS
+  if (prefetch_.joinable()) prefetch_.join();
+#endif
+  if (!drop) return;
+  for (const auto& [file, f] : fetched_) munmap(f.mapped.data, f.mapped.size);
+  fetched_.clear();
+}
+
+bool RasterStore::MapChecked(const std::filesystem::path& path, Header* header, Mapped* mapped) {
+  static_assert(sizeof(Header) == kHeaderBytes);
+  Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  struct stat st {};
+  Header& h = *header;
+  if (in.fd < 0 || fstat(in.fd, &st) != 0 || pread(in.fd, &h, sizeof h, 0) != static_cast<ssize_t>(sizeof h))
+    return false;
+  // Nothing may follow the pixels.
+  const uint64_t length = static_cast<uint64_t>(h.width) * h.height * 4;
+  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kVersion || h.width == 0 || h.height == 0 ||
+      h.width > static_cast<uint32_t>(kMaxSide) || h.height > static_cast<uint32_t>(kMaxSide) || !KnownFormat(h.format) || h.length != length ||
+      static_cast<uint64_t>(st.st_size) != sizeof h + length)
+    return false;
+  // The file's pages themselves, read in at once: no copy, nothing cleared.
+  const size_t size = static_cast<size_t>(st.st_size);
+  void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, in.fd, 0);
+  if (data == MAP_FAILED) return false;
+  // The pixels must be the ones written.
+  if (Hash(static_cast<const Uint8*>(data) + sizeof h, length) != h.checksum) {
+    munmap(data, size);
+    return false;
+  }
+  *mapped = {data, size};
+  return true;
 }
 
 void RasterStore::Unmap() {
@@ -128,34 +196,28 @@ std::filesystem::path RasterStore::FileOf(const std::string& name, int keyWidth,
 SDL_Surface* RasterStore::Load(const std::string& name, int keyWidth, int keyHeight, int width, int height,
                                uint64_t source) {
   if (!open_ || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+  EndPrefetch(false);
   const std::filesystem::path path = FileOf(name, keyWidth, keyHeight);
-  used_.insert(path.filename().string());
-  Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  struct stat st {};
-  Header h;
-  if (in.fd < 0 || fstat(in.fd, &st) != 0 || pread(in.fd, &h, sizeof h, 0) != static_cast<ssize_t>(sizeof h))
-    return nullptr;
-  const uint64_t length = static_cast<uint64_t>(width) * height * 4;
-  // Nothing may follow the pixels.
-  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kVersion ||
-      h.width != static_cast<uint32_t>(width) || h.height != static_cast<uint32_t>(height) ||
-      !KnownFormat(h.format) || h.nameHash != NameHash(name, keyWidth, keyHeight) || h.source != source ||
-      h.length != length || static_cast<uint64_t>(st.st_size) != sizeof h + length)
-    return nullptr;
-  // The file's pages themselves, read in at once: no copy, nothing cleared.
-  const size_t size = static_cast<size_t>(st.st_size);
-  void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, in.fd, 0);
-  if (data == MAP_FAILED) return nullptr;
-  Uint8* pixels = static_cast<Uint8*>(data) + sizeof h;
-  // They must be the ones written.
-  SDL_Surface* s = Hash(pixels, length) == h.checksum
-                       ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, h.format)
-                       : nullptr;
-  if (!s) {
-    munmap(data, size);
+  const std::string file = path.filename().string();
+  used_.insert(file);
+  Fetched f;
+  if (auto it = fetched_.find(file); it != fetched_.end()) {
+    f = it->second;
+    fetched_.erase(it);
+  } else if (!MapChecked(path, &f.header, &f.mapped)) {
     return nullptr;
   }
-  mapped_.push_back({data, size});
+  const Header& h = f.header;
+  SDL_Surface* s = h.width == static_cast<uint32_t>(width) && h.height == static_cast<uint32_t>(height) &&
+                           h.nameHash == NameHash(name, keyWidth, keyHeight) && h.source == source
+                       ? SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(f.mapped.data) + sizeof h, width,
+                                                            height, 32, width * 4, h.format)
+                       : nullptr;
+  if (!s) {
+    munmap(f.mapped.data, f.mapped.size);
+    return nullptr;
+  }
+  mapped_.push_back(f.mapped);
   return s;
 }
 
@@ -174,6 +236,7 @@ void RasterStore::Keep(const std::string& name, int keyWidth, int keyHeight, uin
 void RasterStore::Save() {
   if (!open_) return;
   open_ = false;
+  EndPrefetch(true);
   Unmap();
   for (auto& [file, k] : kept_) {
     SDL_Surface* s = DrawnForm(std::exchange(k.surface, nullptr));

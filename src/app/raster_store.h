@@ -16,6 +16,9 @@
 #include <set>
 #include <string>
 #include <vector>
+#ifndef AC_NO_THREADS
+#include <thread>
+#endif
 
 namespace app {
 
@@ -38,6 +41,11 @@ class RasterStore {
   // its pixels are the file's own pages, mapped until Save or the store goes,
   // so it is used (copied into a texture) and freed before then.
   SDL_Surface* Load(const std::string& name, int keyWidth, int keyHeight, int width, int height, uint64_t source);
+  // Reads the folder's rasters (the last run's first frame) on a thread of
+  // their own: each file's pages mapped and its pixels checked against its
+  // checksum, ready for Load. Started before the window opens, it runs
+  // while the display starts; Load waits for it.
+  void Prefetch();
   // A copy of a raster just made, written by Save.
   void Keep(const std::string& name, int keyWidth, int keyHeight, uint64_t source, const SDL_Surface* surface);
   // Writes what was kept, removes the folder's other rasters and stops:
@@ -65,6 +73,18 @@ class RasterStore {
   };
   std::vector<Mapped> mapped_;  // the files Load read
   void Unmap();
+  struct Header;
+  // A file mapped whole, its header, magic, version, size and checksum
+  // checked; false (nothing mapped) when any of them is wrong.
+  static bool MapChecked(const std::filesystem::path& path, Header* header, Mapped* mapped);
+  struct Fetched;
+  std::map<std::string, Fetched> fetched_;  // by file name, until Load takes it
+  bool prefetched_ = false;
+#ifndef AC_NO_THREADS
+  std::thread prefetch_;
+#endif
+  // Waits for the prefetch to end; `drop`: lets go of what no Load took.
+  void EndPrefetch(bool drop);
 };
 
 }  // namespace app

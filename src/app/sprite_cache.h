@@ -230,6 +230,8 @@ class SpriteCache {
   // Keeps the pictures of the first frame in `folder` for the next run and
   // reads them from there instead of rasterising, until SaveStore.
   void UseStore(std::filesystem::path folder);
+  // The same with a store opened already (its prefetch perhaps under way).
+  void UseStore(std::unique_ptr<RasterStore> store) { store_ = std::move(store); }
   // Once the first frame is shown: writes its pictures, and stores no more.
   void SaveStore();
 

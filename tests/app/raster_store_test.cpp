@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "app/sprite_cache.h"
@@ -37,7 +38,9 @@ void WriteAll(const std::filesystem::path& p, const std::vector<char>& bytes) {
   std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-enum class How { Find, Prepare, Part };
+// Drawn whole, made a band at a time, drawn as a part; and drawn whole from
+// a store that read its files ahead on a thread of its own.
+enum class How { Find, Prepare, Part, Prefetched };
 
 class AppRasterStore : public ::testing::TestWithParam<How> {
  protected:
@@ -58,10 +61,16 @@ class AppRasterStore : public ::testing::TestWithParam<How> {
   // `stored`), its pixels, and the store written as after the first frame.
   std::vector<uint32_t> Run(bool stored, int width = kW, app::SpriteCache::Raster* drawn = nullptr) {
     app::SpriteCache cache(sdl, sprites.path());
-    if (stored) cache.UseStore(store());
+    if (stored && GetParam() == How::Prefetched) {
+      auto ahead = std::make_unique<app::RasterStore>(store());
+      ahead->Prefetch();
+      cache.UseStore(std::move(ahead));
+    } else if (stored) {
+      cache.UseStore(store());
+    }
     app::SpriteCache::Raster r;
     const engine::Vec2 size{static_cast<float>(width), static_cast<float>(kH)};
-    if (GetParam() == How::Find) {
+    if (GetParam() == How::Find || GetParam() == How::Prefetched) {
       r = cache.Find("pic.svg", size);
     } else if (GetParam() == How::Prepare) {
       app::RasterWork work{size_t{1} << 30};
@@ -186,6 +195,27 @@ TEST_P(AppRasterStore, AFileThatDoesNotMatchIsRasterisedAndRewritten) {
   }
 }
 
+// A store that read its files ahead draws from what it read: the file may
+// be gone by the time the frame asks for it, and is not made again.
+using AppRasterStoreAhead = AppRasterStore;
+
+TEST_P(AppRasterStoreAhead, ARasterReadAheadIsDrawnFromWhatWasRead) {
+  Run(true);  // writes the file
+  app::SpriteCache cache(sdl, sprites.path());
+  auto ahead = std::make_unique<app::RasterStore>(store());
+  ahead->Prefetch();
+  app::RasterStore* kept = ahead.get();
+  cache.UseStore(std::move(ahead));
+  // Load waits for the reading; the file goes once it is read.
+  EXPECT_EQ(kept->Load("other.svg", 1, 1, 1, 1, 0), nullptr);
+  ASSERT_TRUE(std::filesystem::remove(File()));
+  EXPECT_FALSE(cache.IsPlaceholder(cache.Get("pic.svg", {kW, kH})));
+  cache.SaveStore();
+  EXPECT_FALSE(std::filesystem::exists(File()));  // read, so not written again
+}
+
+INSTANTIATE_TEST_SUITE_P(Ahead, AppRasterStoreAhead, ::testing::Values(How::Prefetched));
+
 bool Same(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // An opaque picture goes to disk as the cache draws it, without its alpha
@@ -231,11 +261,13 @@ TEST_P(AppRasterStore, AnOpaquePictureIsStoredAsItIsDrawn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, AppRasterStore, ::testing::Values(How::Find, How::Prepare, How::Part),
+INSTANTIATE_TEST_SUITE_P(Ways, AppRasterStore,
+                         ::testing::Values(How::Find, How::Prepare, How::Part, How::Prefetched),
                          [](const auto& info) {
-                           return std::string(info.param == How::Find      ? "Find"
-                                              : info.param == How::Prepare ? "Prepare"
-                                                                           : "Part");
+                           return std::string(info.param == How::Find         ? "Find"
+                                              : info.param == How::Prepare    ? "Prepare"
+                                              : info.param == How::Prefetched ? "Prefetched"
+                                                                              : "Part");
                          });
 
 }  // namespace
