@@ -64,21 +64,30 @@ constexpr float kScaledByHand = 96.f * 96.f;
 // with it baked in.
 constexpr float kLargestBakedTint = 512.f * 512.f;
 
-// Nearest pixels of `from` (sw x sh, `fromPitch` pixels a row) into `to`
-// (w x h, `toPitch` pixels a row), sampled at each pixel's centre, mirrored
-// along either axis.
-void ScaleNearest(const uint32_t* from, int sw, int sh, int fromPitch, uint32_t* to, int w, int h, int toPitch,
-                  bool flipX, bool flipY, std::vector<int>& columns) {
+// Nearest pixels of a picture sw x sh, of which `from` holds the part `held`
+// (`fromPitch` pixels a row; clear elsewhere), into `to` (w x h, `toPitch`
+// pixels a row), sampled at each pixel's centre, mirrored along either axis.
+void ScaleNearest(const uint32_t* from, int sw, int sh, const SDL_Rect& held, int fromPitch, uint32_t* to, int w,
+                  int h, int toPitch, bool flipX, bool flipY, std::vector<int>& columns) {
   columns.resize(static_cast<size_t>(w));
   for (int x = 0; x < w; ++x) {
-    const int column = std::min(sw - 1, static_cast<int>((x + 0.5f) * sw / w));
-    columns[static_cast<size_t>(x)] = flipX ? sw - 1 - column : column;
+    int column = std::min(sw - 1, static_cast<int>((x + 0.5f) * sw / w));
+    if (flipX) column = sw - 1 - column;
+    columns[static_cast<size_t>(x)] = column >= held.x && column < held.x + held.w ? column - held.x : -1;
   }
   for (int y = 0; y < h; ++y) {
-    const int line = std::min(sh - 1, static_cast<int>((y + 0.5f) * sh / h));
-    const uint32_t* row = from + static_cast<size_t>(flipY ? sh - 1 - line : line) * fromPitch;
+    int line = std::min(sh - 1, static_cast<int>((y + 0.5f) * sh / h));
+    if (flipY) line = sh - 1 - line;
     uint32_t* out = to + static_cast<size_t>(y) * toPitch;
-    for (int x = 0; x < w; ++x) out[x] = row[columns[static_cast<size_t>(x)]];
+    if (line < held.y || line >= held.y + held.h) {
+      std::fill(out, out + w, 0u);
+      continue;
+    }
+    const uint32_t* row = from + static_cast<size_t>(line - held.y) * fromPitch;
+    for (int x = 0; x < w; ++x) {
+      const int column = columns[static_cast<size_t>(x)];
+      out[x] = column < 0 ? 0u : row[column];
+    }
   }
 }
 
@@ -130,8 +139,12 @@ bool Renderer::Draw(engine::Engine& engine, const Viewport& viewport) {
   if (drawable) {
     BuildDrawList(engine, items_);
     // Every picture the frame has stays in the cache, drawn or hidden.
-    for (const DrawItem& d : items_)
-      if (d.kind == DrawItem::Kind::Sprite) sprites_.Hold(d.sprite);
+    for (const DrawItem& d : items_) {
+      if (d.kind != DrawItem::Kind::Sprite) continue;
+      sprites_.Hold(d.sprite);
+      // A fan of triangles reads its texture across the whole rectangle.
+      if (d.fill == engine::FillMethod::Radial360) sprites_.KeepWhole(d.sprite);
+    }
     gameArea_ = viewport.gameSize;
     gameOrigin_ = viewport.gameOrigin;
   }
@@ -389,7 +402,7 @@ void Renderer::CopyVisible(const SpriteCache::Raster& r, const SDL_Rect& src, co
   const bool splits = blends && color.a >= 1 && r.solid.w > 0;
   const SDL_Rect solid{r.solid.x + dst.x - src.x, r.solid.y + dst.y - src.y, r.solid.w, r.solid.h};
   const auto copy = [&](const SDL_Rect& piece, SDL_BlendMode mode) {
-    const SDL_Rect from{src.x + piece.x - dst.x, src.y + piece.y - dst.y, piece.w, piece.h};
+    const SDL_Rect from = r.InTexture({src.x + piece.x - dst.x, src.y + piece.y - dst.y, piece.w, piece.h});
     SDL_SetTextureBlendMode(r.texture, mode);
     SDL_RenderCopy(renderer_, r.texture, &from, &piece);
   };
@@ -607,7 +620,8 @@ void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
     const SDL_Rect dst{at.x + r.content.x, at.y + r.content.y, r.content.w, r.content.h};
     SetTextureTint(r.texture, d.color);
     SetBlend(r, d.color);
-    SDL_RenderCopy(renderer_, r.texture, &r.content, &dst);
+    const SDL_Rect from = r.InTexture(r.content);
+    SDL_RenderCopy(renderer_, r.texture, &from, &dst);
     return;
   }
   if (!r.texture) r = found_[drawing_].texture ? found_[drawing_] : sprites_.Find(d.sprite, size);
@@ -624,7 +638,7 @@ void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
       d.fill == engine::FillMethod::None && std::abs(size.x * size.y) >= kScaledByHand) {
     // A pulse or a tween between the sizes it has rasters of: re-scaled by
     // hand to the drawn size and copied as it is.
-    if (SDL_Texture* t = ScaledByHand(d.sprite, r.texture, size)) {
+    if (SDL_Texture* t = ScaledByHand(d.sprite, r, size)) {
       DrawTextured({t, true, r.opaque}, d, origin, {std::abs(size.x), std::abs(size.y)});
       return;
     }
@@ -633,13 +647,16 @@ void Renderer::DrawSprite(const DrawItem& d, Vec2 origin) {
   DrawTextured(r, d, origin, sprites_.IsPlaceholder(r.texture) ? d.size : size);
 }
 
-SDL_Texture* Renderer::ScaledByHand(const std::string& sprite, SDL_Texture* from, Vec2 size) {
+SDL_Texture* Renderer::ScaledByHand(const std::string& sprite, const SpriteCache::Raster& raster, Vec2 size) {
   if (!sprites_.readable()) return nullptr;
+  SDL_Texture* from = raster.texture;
   Uint32 format = 0;
-  int access = 0, sw = 0, sh = 0;
-  if (SDL_QueryTexture(from, &format, &access, &sw, &sh) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+  int access = 0, tw = 0, th = 0;
+  if (SDL_QueryTexture(from, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
       !FourBytesAPixel(format))
     return nullptr;
+  const SDL_Point whole = raster.Size();
+  const SDL_Rect held = raster.cropped ? raster.held : SDL_Rect{0, 0, tw, th};
   const int w = std::clamp(static_cast<int>(std::lround(std::abs(size.x))), 1, SpriteCache::kMaxSide);
   const int h = std::clamp(static_cast<int>(std::lround(std::abs(size.y))), 1, SpriteCache::kMaxSide);
   const bool flipX = size.x < 0, flipY = size.y < 0;
@@ -664,8 +681,8 @@ SDL_Texture* Renderer::ScaledByHand(const std::string& sprite, SDL_Texture* from
   // Locking the picture reads it; SDL draws what was queued with it first.
   if (SDL_LockTexture(from, nullptr, &source, &sourcePitch) != 0) return nullptr;
   if (SDL_LockTexture(e.texture, nullptr, &target, &targetPitch) == 0) {
-    ScaleNearest(static_cast<const uint32_t*>(source), sw, sh, sourcePitch / 4, static_cast<uint32_t*>(target), w, h,
-                 targetPitch / 4, flipX, flipY, columns_);
+    ScaleNearest(static_cast<const uint32_t*>(source), whole.x, whole.y, held, sourcePitch / 4,
+                 static_cast<uint32_t*>(target), w, h, targetPitch / 4, flipX, flipY, columns_);
     SDL_UnlockTexture(e.texture);
     e.from = from, e.flipX = flipX, e.flipY = flipY, e.made = sprites_.rasterisations();
   }
@@ -674,8 +691,8 @@ SDL_Texture* Renderer::ScaledByHand(const std::string& sprite, SDL_Texture* from
 }
 
 void Renderer::CopyCentred(const SpriteCache::Raster& r, Vec2 center, engine::Color color) {
-  int tw = 0, th = 0;
-  SDL_QueryTexture(r.texture, nullptr, nullptr, &tw, &th);
+  const SDL_Point whole = r.Size();
+  const int tw = whole.x, th = whole.y;
   const SDL_Rect src = r.content.w > 0 ? r.content : SDL_Rect{0, 0, tw, th};
   const SDL_Rect dst{static_cast<int>(std::lround(center.x - tw / 2.f)) + src.x,
                      static_cast<int>(std::lround(center.y - th / 2.f)) + src.y, src.w, src.h};
@@ -765,8 +782,8 @@ void Renderer::DrawTextured(const SpriteCache::Raster& raster, const DrawItem& d
     // The raster is the drawn size: a plain copy to whole pixels, which the
     // software renderer does many times faster than a scaled one; only the
     // part that is not clear is copied.
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SDL_Point whole = raster.Size();
+    const int tw = whole.x, th = whole.y;
     const int cutFrom = static_cast<int>(std::lround(u0 * tw)), cutTo = static_cast<int>(std::lround(u1 * tw));
     SDL_Rect src{cutFrom, 0, cutTo - cutFrom, th};
     if (raster.content.w > 0 && !SDL_IntersectRect(&src, &raster.content, &src)) return;
@@ -779,12 +796,22 @@ void Renderer::DrawTextured(const SpriteCache::Raster& raster, const DrawItem& d
   if (exact) {
     // Turned or mirrored at its own size: the renderer's turned copy, which
     // needs no scaling pass.
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SDL_Point whole = raster.Size();
+    const int tw = whole.x, th = whole.y;
     const int cutFrom = static_cast<int>(std::lround(u0 * tw)), cutTo = static_cast<int>(std::lround(u1 * tw));
     if (cutTo <= cutFrom) return;
-    const SDL_Rect part{cutFrom, 0, cutTo - cutFrom, th};
-    const SDL_FRect dst{c.x + x0, c.y - h / 2, x1 - x0, h};
+    SDL_Rect part{cutFrom, 0, cutTo - cutFrom, th};
+    SDL_FRect dst{c.x + x0, c.y - h / 2, x1 - x0, h};
+    if (raster.cropped) {
+      // Only the part the texture holds, where it lies in the rectangle.
+      SDL_Rect kept;
+      if (!SDL_IntersectRect(&part, &raster.held, &kept)) return;
+      const float sx = dst.w / static_cast<float>(part.w), sy = dst.h / static_cast<float>(part.h);
+      const int left = flipX ? part.x + part.w - kept.x - kept.w : kept.x - part.x;
+      const int top = flipY ? part.y + part.h - kept.y - kept.h : kept.y - part.y;
+      dst = {dst.x + left * sx, dst.y + top * sy, kept.w * sx, kept.h * sy};
+      part = raster.InTexture(kept);
+    }
     // Turns about the whole rectangle's centre, also when only a strip is drawn.
     const SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -797,9 +824,32 @@ void Renderer::DrawTextured(const SpriteCache::Raster& raster, const DrawItem& d
   const float r = d.angle * engine::kDegToRad;
   const float cs = std::cos(r), sn = std::sin(r);
   const SDL_Color color{Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), Byte(d.color.a)};
-  const float ul = flipX ? 1 - u0 : u0, ur = flipX ? 1 - u1 : u1;
-  const float vt = flipY ? 1.f : 0.f, vb = flipY ? 0.f : 1.f;
-  const Vec2 corners[4] = {{x0, -h / 2}, {x1, -h / 2}, {x1, h / 2}, {x0, h / 2}};
+  float ul = flipX ? 1 - u0 : u0, ur = flipX ? 1 - u1 : u1;
+  float vt = flipY ? 1.f : 0.f, vb = flipY ? 0.f : 1.f;
+  float top = -h / 2, bottom = h / 2;
+  if (raster.cropped) {
+    // Only the part of the rectangle whose picture the texture holds: the
+    // same corners' coordinates moved in to it, and the coordinates the
+    // texture's own.
+    const SDL_Point whole = raster.Size();
+    const SDL_Rect& held = raster.held;
+    // Coordinates c0..c1 at positions p0..p1, cut to lo..hi.
+    const auto cut = [](float& c0, float& c1, float& p0, float& p1, float lo, float hi) {
+      const float a = std::clamp(c0, lo, hi), b = std::clamp(c1, lo, hi);
+      if (c0 == c1 || a == b) return false;
+      const float q0 = p0 + (a - c0) / (c1 - c0) * (p1 - p0), q1 = p0 + (b - c0) / (c1 - c0) * (p1 - p0);
+      c0 = a, c1 = b, p0 = q0, p1 = q1;
+      return true;
+    };
+    if (!cut(ul, ur, x0, x1, held.x / static_cast<float>(whole.x), (held.x + held.w) / static_cast<float>(whole.x)) ||
+        !cut(vt, vb, top, bottom, held.y / static_cast<float>(whole.y),
+             (held.y + held.h) / static_cast<float>(whole.y)))
+      return;
+    const auto texU = [&](float u) { return (u * whole.x - held.x) / held.w; };
+    const auto texV = [&](float v) { return (v * whole.y - held.y) / held.h; };
+    ul = texU(ul), ur = texU(ur), vt = texV(vt), vb = texV(vb);
+  }
+  const Vec2 corners[4] = {{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}};
   const float us[4] = {ul, ur, ur, ul}, vs[4] = {vt, vt, vb, vb};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
@@ -919,8 +969,9 @@ SDL_Texture* Renderer::PaintTexture(const engine::PaintSurface& surface, int wid
       // Nearest pixel, sampled at each drawn pixel's centre as the scaled
       // draw did.
       scaled_.resize(static_cast<size_t>(width) * height);
-      ScaleNearest(reinterpret_cast<const uint32_t*>(pixels.Bytes()), pixels.width(), pixels.height(), pixels.width(),
-                   scaled_.data(), width, height, width, false, false, columns_);
+      ScaleNearest(reinterpret_cast<const uint32_t*>(pixels.Bytes()), pixels.width(), pixels.height(),
+                   {0, 0, pixels.width(), pixels.height()}, pixels.width(), scaled_.data(), width, height, width, false,
+                   false, columns_);
       SDL_UpdateTexture(e.texture, nullptr, scaled_.data(), width * 4);
     }
     e.version = pixels.version();

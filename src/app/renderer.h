@@ -116,7 +116,7 @@ class Renderer {
   // `from` re-scaled by hand to `size` (negative: mirrored) in a texture of
   // the picture's own, kept while it is drawn; null where the renderer's
   // rasters cannot be read.
-  SDL_Texture* ScaledByHand(const std::string& sprite, SDL_Texture* from, engine::Vec2 size);
+  SDL_Texture* ScaledByHand(const std::string& sprite, const SpriteCache::Raster& from, engine::Vec2 size);
   void DrawParticle(const DrawItem& d, engine::Vec2 origin);
   void DrawTextured(SDL_Texture* texture, const DrawItem& d, engine::Vec2 origin);
   // `size` is the picture's drawn size (negative where mirrored); the

@@ -355,6 +355,10 @@ void SpriteCache::NextFrame() {
     std::erase_if(waiting_, [this](const auto& w) { return w.second.lastFrame + 2 < frame_; });
 }
 
+void SpriteCache::KeepWhole(const std::string& file) {
+  if (wholeFiles_.insert(file).second) Forget(file);
+}
+
 void SpriteCache::Hold(const std::string& file) {
   for (auto it = textures_.lower_bound(Key{file, std::numeric_limits<int>::min(), std::numeric_limits<int>::min()});
        it != textures_.end() && std::get<0>(it->first).starts_with(file); ++it)
@@ -920,7 +924,8 @@ void SpriteCache::Free(Job& j) {
 SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, SDL_Surface* surface, const Key& key,
                                         bool stretchedWhole, uint32_t tint, uint32_t alpha, const Scan* scan) {
   SDL_Texture* texture = nullptr;
-  bool cropped = false;
+  SDL_Rect kept{0, 0, 0, 0};
+  SDL_Point whole{0, 0};
   SDL_Color color{0, 0, 0, 0};
   Scan::Result looks;
   std::string why = "it is not a plain name inside the sprites folder";
@@ -962,17 +967,21 @@ SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, 
         surface = plain;
       }
     }
-    // A turned particle's raster keeps only its part that is not clear (a
-    // strip of confetti fills a fifth of its square).
-    const SDL_Rect& content = looks.content;
-    const bool crop = std::get<2>(key) < 0 && content.w > 0 && (content.w < surface->w || content.h < surface->h);
-    if (surface && crop) {
-      SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, content.w, content.h, 32, surface->format->format);
+    // A raster keeps only its part that is not clear (a strip of confetti
+    // fills a fifth of its square, the bed's blanket a third of its
+    // rectangle); a turned particle's, copied unscaled, without the clear
+    // pixel round it.
+    const SDL_Rect held = surface && std::get<2>(key) != 0 && !keepWhole_ && !wholeFiles_.count(file)
+                              ? HeldPart(looks.content, surface->w, surface->h, std::get<2>(key) < 0)
+                              : SDL_Rect{0, 0, 0, 0};
+    if (held.w > 0) {
+      SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, held.w, held.h, 32, surface->format->format);
       SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-      if (part && SDL_BlitSurface(surface, &content, part, nullptr) == 0) {
+      if (part && SDL_BlitSurface(surface, &held, part, nullptr) == 0) {
+        whole = {surface->w, surface->h};
+        kept = held;
         SDL_FreeSurface(surface);
         surface = part;
-        cropped = true;
       } else if (part) {
         SDL_FreeSurface(part);
       }
@@ -1000,18 +1009,30 @@ SpriteCache::Raster SpriteCache::Finish(const std::string& file, bool readable, 
     engine::Log::Line("Sprite " + file + " shows as a magenta placeholder: " + why);
     return {placeholder_, false};
   }
-  return Keep(key, texture, looks, color, cropped);
+  return Keep(key, texture, looks, color, kept, whole);
+}
+
+SDL_Rect SpriteCache::HeldPart(const SDL_Rect& content, int width, int height, bool tight) {
+  if (content.w <= 0 || content.h <= 0) return {0, 0, 0, 0};
+  const int margin = tight ? 0 : 1;
+  const int left = std::max(0, content.x - margin), top = std::max(0, content.y - margin);
+  const int right = std::min(width, content.x + content.w + margin);
+  const int bottom = std::min(height, content.y + content.h + margin);
+  if (right - left >= width && bottom - top >= height) return {0, 0, 0, 0};
+  return {left, top, right - left, bottom - top};
 }
 
 SpriteCache::Raster SpriteCache::Keep(const Key& key, SDL_Texture* texture, const Scan::Result& looks, SDL_Color color,
-                                      bool cropped) {
+                                      SDL_Rect held, SDL_Point whole) {
   ++rasterisations_;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   const size_t bytes = static_cast<size_t>(w) * h * 4;
   Entry& e = textures_[key] = {texture,      bytes,         clock_, frame_, looks.opaque, looks.content,
-                               looks.solid, looks.uniform, color,  false,  cropped};
+                               looks.solid, looks.uniform, color,  false,  held.w > 0};
+  e.held = held;
+  e.whole = whole;
   bytes_ += bytes;
   const Raster r = RasterOf(e, true);
   Evict();
@@ -1032,48 +1053,54 @@ SpriteCache::PartState SpriteCache::FinishJob(const std::string& file, const Key
   // finished at once.
   if (!j.texture && (pixels <= 4 * kBandPixels || looks.uniform)) return atOnce();
   const Uint32 format = looks.opaque ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888) : j.surface->format->format;
+  // Only its part that is not clear goes into the texture, as Finish keeps it.
+  const SDL_Rect held = keepWhole_ || wholeFiles_.count(file) ? SDL_Rect{0, 0, 0, 0}
+                                                                : HeldPart(looks.content, j.width, j.height, false);
+  const SDL_Rect kept = held.w > 0 ? held : SDL_Rect{0, 0, j.width, j.height};
+  const size_t keptPixels = static_cast<size_t>(kept.w) * kept.h;
   if (!j.texture) {
     // Room first, as Finish makes it.
-    bytes_ += pixels * 4;
+    bytes_ += keptPixels * 4;
     Evict();
-    bytes_ -= pixels * 4;
+    bytes_ -= keptPixels * 4;
     j.texture = SDL_CreateTexture(renderer_, format,
-                                  readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, j.width,
-                                  j.height);
+                                  readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, kept.w, kept.h);
     if (!j.texture) return atOnce();
-    j.copied = 0;
+    j.copied = kept.y;
     work.Spend(kRasterUnits);
   }
   // Its rows go into the texture a few bands at a time, without their alpha
   // where it is opaque, as Finish copies them.
-  const int stepRows = std::max(1, static_cast<int>(4 * kBandPixels / static_cast<size_t>(j.width)));
+  const int stepRows = std::max(1, static_cast<int>(4 * kBandPixels / static_cast<size_t>(kept.w)));
   const Uint32 from = j.surface->format->format;
-  while (j.copied < j.height && work.Left()) {
-    const int rows = std::min(stepRows, j.height - j.copied);
-    const SDL_Rect rect{0, j.copied, j.width, rows};
-    const void* source = static_cast<const Uint8*>(j.surface->pixels) + static_cast<size_t>(j.copied) * j.surface->pitch;
+  const int end = kept.y + kept.h;
+  while (j.copied < end && work.Left()) {
+    const int rows = std::min(stepRows, end - j.copied);
+    const SDL_Rect rect{0, j.copied - kept.y, kept.w, rows};
+    const void* source = static_cast<const Uint8*>(j.surface->pixels) +
+                         static_cast<size_t>(j.copied) * j.surface->pitch + static_cast<size_t>(kept.x) * 4;
     bool copied = false;
     void* target = nullptr;
     int pitch = 0;
     if (readable_ && SDL_LockTexture(j.texture, &rect, &target, &pitch) == 0) {
-      copied = SDL_ConvertPixels(j.width, rows, from, source, j.surface->pitch, format, target, pitch) == 0;
+      copied = SDL_ConvertPixels(kept.w, rows, from, source, j.surface->pitch, format, target, pitch) == 0;
       SDL_UnlockTexture(j.texture);
     } else if (!readable_ && format == from) {
       copied = SDL_UpdateTexture(j.texture, &rect, source, j.surface->pitch) == 0;
     } else if (!readable_) {
-      rowsCopy_.resize(static_cast<size_t>(j.width) * rows);
-      copied = SDL_ConvertPixels(j.width, rows, from, source, j.surface->pitch, format, rowsCopy_.data(),
-                                 j.width * 4) == 0 &&
-               SDL_UpdateTexture(j.texture, &rect, rowsCopy_.data(), j.width * 4) == 0;
+      rowsCopy_.resize(keptPixels);
+      copied = SDL_ConvertPixels(kept.w, rows, from, source, j.surface->pitch, format, rowsCopy_.data(),
+                                 kept.w * 4) == 0 &&
+               SDL_UpdateTexture(j.texture, &rect, rowsCopy_.data(), kept.w * 4) == 0;
     }
     if (!copied) return atOnce();
     j.copied += rows;
-    work.Spend(static_cast<size_t>(rows) * j.width / 4);
+    work.Spend(static_cast<size_t>(rows) * kept.w / 4);
   }
-  if (j.copied < j.height) return PartState::Pending;
+  if (j.copied < end) return PartState::Pending;
   SDL_FreeSurface(std::exchange(j.surface, nullptr));
   if (stretchedWhole) opaque_[file] = looks.opaque;
-  *made = Keep(key, std::exchange(j.texture, nullptr), looks, {0, 0, 0, 0}, false);
+  *made = Keep(key, std::exchange(j.texture, nullptr), looks, {0, 0, 0, 0}, held, {j.width, j.height});
   return PartState::Ready;
 }
 

@@ -106,9 +106,24 @@ class SpriteCache {
     // the texture is a single pixel of it, to be drawn as a filled rectangle.
     bool uniform = false;
     SDL_Color uniformColor{0, 0, 0, 0};
-    // The texture holds only that part, `content` saying where it lies in
-    // the whole (turned particles).
+    // The texture holds only the part `held` of the whole raster, which is
+    // `whole` pixels: `content` (a turned particle's), or `content` with a
+    // clear pixel round it, so a scaled or turned copy blends its edge with
+    // the same clear pixels as the whole raster's. Rectangles of the raster
+    // are in the whole raster's pixels; InTexture gives the texture's.
     bool cropped = false;
+    SDL_Rect held{0, 0, 0, 0};
+    SDL_Point whole{0, 0};
+    SDL_Rect InTexture(SDL_Rect r) const {
+      if (cropped) r.x -= held.x, r.y -= held.y;
+      return r;
+    }
+    // The whole raster's size.
+    SDL_Point Size() const {
+      SDL_Point size = whole;
+      if (!cropped) SDL_QueryTexture(texture, nullptr, nullptr, &size.x, &size.y);
+      return size;
+    }
   };
   static constexpr int kSmallestSolid = 96 * 96;
 
@@ -201,6 +216,13 @@ class SpriteCache {
   // With the software renderer rasters are kept where SDL_LockTexture reads
   // them: a picture can be re-scaled by hand.
   bool readable() const { return readable_; }
+  // Keeps every raster whole, its clear pixels too, as it was rasterised
+  // (to compare with one that keeps only its part that is not clear).
+  void SetKeepWhole(bool whole) { keepWhole_ = whole; }
+  // Keeps the rasters of `file` whole from now on (it is drawn as a fan of
+  // triangles, which reads the texture across the whole rectangle); those
+  // made before are let go.
+  void KeepWhole(const std::string& file);
 
   // The raster width used for a picture of this aspect drawn at `pixels`
   // by GetStepped: the first step at least as wide.
@@ -253,6 +275,8 @@ class SpriteCache {
     bool forScene = false;  // a particle's or made ahead: the budget drops it after the rest
     bool cropped = false;
     uint64_t heldFrame = 0;  // the last frame Hold kept it
+    SDL_Rect held{0, 0, 0, 0};  // as the Raster's
+    SDL_Point whole{0, 0};
   };
   // A raster's file and size; stepped rasters have a height of 0, turned
   // ones -1 - their turn step. Tilted ones are named after the file, an '@'
@@ -302,7 +326,14 @@ class SpriteCache {
   PartState FinishJob(const std::string& file, const Key& key, Job& j, bool stretchedWhole, RasterWork& work,
                       Raster* made);
   // A texture just filled as the cache's raster for `key`.
-  Raster Keep(const Key& key, SDL_Texture* texture, const Scan::Result& looks, SDL_Color color, bool cropped);
+  // `held`: the part of the raster (`whole` pixels) the texture holds when
+  // it holds only a part.
+  Raster Keep(const Key& key, SDL_Texture* texture, const Scan::Result& looks, SDL_Color color,
+              SDL_Rect held = {0, 0, 0, 0}, SDL_Point whole = {0, 0});
+  // The part of a raster `width` x `height` whose pixels outside `content`
+  // are clear that its texture keeps: `content` with a clear pixel round it
+  // (exactly `content` with `tight`); empty when that saves no pixel.
+  static SDL_Rect HeldPart(const SDL_Rect& content, int width, int height, bool tight);
   void DropJobs();
   // The stored raster of `key` (a surface of width x height), if the store has it.
   SDL_Surface* Stored(const Key& key, const Source& src, int width, int height);
@@ -310,7 +341,7 @@ class SpriteCache {
   void Store(const Key& key, const Source& src, const SDL_Surface* surface);
   void Touch(Entry& e);
   Raster RasterOf(const Entry& e, bool exact) const {
-    return {e.texture, exact, e.opaque, e.content, e.solid, e.uniform, e.uniformColor, e.cropped};
+    return {e.texture, exact, e.opaque, e.content, e.solid, e.uniform, e.uniformColor, e.cropped, e.held, e.whole};
   }
   // Counts one more frame of `key` asked for and not made; true once it has
   // been asked for kSettleFrames frames in a row and `file` made no new
@@ -335,6 +366,8 @@ class SpriteCache {
   uint64_t clock_ = 0;
   SDL_Texture* placeholder_ = nullptr;
   bool readable_ = false;
+  bool keepWhole_ = false;
+  std::set<std::string, std::less<>> wholeFiles_;  // KeepWhole's
   std::map<std::string, Source> sources_;
   uint64_t frame_ = 0;
   std::map<Key, Entry> textures_;

@@ -61,6 +61,8 @@ class AppRasterStore : public ::testing::TestWithParam<How> {
   // `stored`), its pixels, and the store written as after the first frame.
   std::vector<uint32_t> Run(bool stored, int width = kW, app::SpriteCache::Raster* drawn = nullptr) {
     app::SpriteCache cache(sdl, sprites.path());
+    // Whole, to read every pixel of what was stored.
+    cache.SetKeepWhole(true);
     if (stored && GetParam() == How::Prefetched) {
       auto ahead = std::make_unique<app::RasterStore>(store());
       ahead->Prefetch();

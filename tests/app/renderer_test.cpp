@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "app/asset_paths.h"
@@ -26,6 +28,13 @@ using engine::Vec2;
 struct Rgb {
   int r, g, b;
 };
+
+// The bytes the cache keeps for `file` drawn at `pixels`: its texture's.
+size_t TextureBytes(app::SpriteCache& cache, const std::string& file, Vec2 pixels) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(cache.Find(file, pixels).texture, nullptr, nullptr, &w, &h);
+  return static_cast<size_t>(w) * h * 4;
+}
 
 class AppRenderer : public ::testing::Test {
  protected:
@@ -269,10 +278,8 @@ TEST_F(AppRenderer, SpritesAreRasterisedAtTheirDrawnSizeOnceTheSizeHolds) {
   EXPECT_EQ(renderer->sprites().rasterisations(), 2u);
   const app::SpriteCache::Raster r = renderer->sprites().Find("tool_injection.svg", {200, 200});
   ASSERT_TRUE(r.exact);
-  int w = 0, h = 0;
-  SDL_QueryTexture(r.texture, nullptr, nullptr, &w, &h);
-  EXPECT_EQ(w, 200);
-  EXPECT_EQ(h, 200);
+  EXPECT_EQ(r.Size().x, 200);
+  EXPECT_EQ(r.Size().y, 200);
 }
 
 TEST(AppSvgStretch, SizesTheRootAndKeepsTheRest) {
@@ -454,7 +461,7 @@ TEST_F(AppRenderer, ASceneLeftBehindKeepsNoRasters) {
   EXPECT_EQ(renderer->texts().size(), 0u);
   EXPECT_EQ(renderer->texts().bytes(), 0u);
   EXPECT_EQ(renderer->sprites().size(), 1u);
-  EXPECT_EQ(renderer->sprites().bytes(), 80u * 80u * 4u);
+  EXPECT_EQ(renderer->sprites().bytes(), TextureBytes(renderer->sprites(), "btn_play.svg", {80, 80}));
   EXPECT_EQ(renderer->sprites().rasterisations(), 2u);
   renderer.reset();
   TTF_Quit();
@@ -524,7 +531,7 @@ TEST_F(AppRenderer, ScenesPlayedAgainAndAgainStayWithinTheBudget) {
     afterRound.push_back(renderer->sprites().bytes());
   }
   for (const size_t bytes : afterRound) EXPECT_EQ(bytes, afterRound.front());
-  EXPECT_EQ(afterRound.front(), 80u * 80u * 4u);
+  EXPECT_EQ(afterRound.front(), TextureBytes(renderer->sprites(), "btn_home.svg", {80, 80}));
 }
 
 TEST(AppSpriteCache, BudgetDropsTheLeastRecentlyUsedButNeverWhatIsOnScreen) {
@@ -574,14 +581,15 @@ TEST(AppSpriteCache, BudgetDropsPicturesBeforeParticlesAndKeepsWhatTheFrameHolds
     // The play button is newer than the particles, yet goes first.
     cache.Get("btn_home.svg", {500, 500});
     EXPECT_EQ(cache.BytesByKind().particles, particles);
-    EXPECT_EQ(cache.BytesByKind().whole, 500u * 500u * 4u);
+    EXPECT_EQ(cache.BytesByKind().whole, TextureBytes(cache, "btn_home.svg", {500, 500}));
     EXPECT_LE(cache.bytes(), cache.budget());
     // A picture the frame holds (hidden under another, say) stays, over the
     // budget, and with no room for the rest the particles go too.
     later();
     cache.Hold("btn_home.svg");
     cache.Get("btn_settings.svg", {500, 500});
-    EXPECT_EQ(cache.BytesByKind().whole, 2u * 500u * 500u * 4u);
+    EXPECT_EQ(cache.BytesByKind().whole, TextureBytes(cache, "btn_home.svg", {500, 500}) +
+                                             TextureBytes(cache, "btn_settings.svg", {500, 500}));
     EXPECT_EQ(cache.BytesByKind().particles, 0u);
     // Let go of, it is dropped for the next.
     later();
@@ -595,6 +603,122 @@ TEST(AppSpriteCache, BudgetDropsPicturesBeforeParticlesAndKeepsWhatTheFrameHolds
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
+}
+
+// A raster keeps only its part that is not clear (the blanket fills a third
+// of its rectangle) and draws the same pixels as the whole raster, however it
+// is drawn: copied, mirrored, turned, tilted, cut by a fill, swept, tinted or
+// stretched from another size while it pulses (turned too, within a texel or two).
+TEST(AppSpriteCache, ARasterKeepsOnlyItsPartThatIsNotClearAndDrawsTheSame) {
+  constexpr int kW = 400, kH = 200;
+  struct Screen {
+    Screen(bool whole) {
+      surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+      sdl = SDL_CreateSoftwareRenderer(surface);
+      renderer = std::make_unique<app::Renderer>(sdl, app::FindAssetsFolder({}), app::kFontPath);
+      renderer->SetWorkByClock(false);
+      renderer->sprites().SetKeepWhole(whole);
+    }
+    ~Screen() {
+      renderer.reset();
+      SDL_DestroyRenderer(sdl);
+      SDL_FreeSurface(surface);
+    }
+    void Draw(engine::Engine& e) {
+      while (!renderer->Draw(e, app::FitViewport({kW, kH}, {kW, kH}))) {
+      }
+      SDL_RenderFlush(sdl);
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<app::Renderer> renderer;
+  };
+  engine::Log::SetEchoToStderr(false);
+  engine::Engine e;
+  e.sceneTable().Add("T", [](engine::Scene&) {});
+  e.System<engine::Screen>().SetSize(kW, kH);
+  struct Case {
+    const char* name;
+    std::function<void(engine::GameObject&, engine::Image&, int frame)> set;
+    int frames;
+    // Stretched and turned as two triangles, whose texels the software
+    // renderer picks from the corners' coordinates: a texel or two off at
+    // an edge, while a pulse lasts.
+    bool withinAPixel = false;
+    bool kept = true;  // only its part that is not clear
+  };
+  const Case cases[] = {
+      {"copied", [](auto&, auto&, int) {}, 2},
+      {"mirrored", [](auto& o, auto&, int) { o.localScale = {-1, 1, 1}; }, 2},
+      {"turned", [](auto& o, auto&, int) { o.localEulerAngles.z = 30; }, 3},
+      {"tilted", [](auto& o, auto&, int) { o.localEulerAngles.z = 30; }, 3 * app::SpriteCache::kSettleFrames},
+      {"filled",
+       [](auto&, auto& image, int) {
+         image.fillMethod = engine::FillMethod::Horizontal;
+         image.SetFillAmount(0.6f);
+       },
+       2},
+      {"filled from the right, mirrored",
+       [](auto& o, auto& image, int) {
+         o.localScale = {-1, 1, 1};
+         image.fillMethod = engine::FillMethod::Horizontal;
+         image.fillOrigin = engine::FillOrigin::Right;
+         image.SetFillAmount(0.45f);
+       },
+       2},
+      {"swept",
+       [](auto&, auto& image, int) {
+         image.fillMethod = engine::FillMethod::Radial360;
+         image.fillOrigin = engine::FillOrigin::Top;
+         image.SetFillAmount(0.7f);
+       },
+       2, false, /*kept=*/false},
+      {"tinted", [](auto&, auto& image, int) { image.color = Color{0.6f, 0.6f, 0.6f, 1}; },
+       3 * app::SpriteCache::kSettleFrames},
+      {"pulsing", [](auto& o, auto&, int f) { o.localScale = {1.f + 0.03f * f, 1.f + 0.03f * f, 1}; }, 6},
+      {"pulsing, turned",
+       [](auto& o, auto&, int f) {
+         o.localScale = {1.f + 0.03f * f, 1.f + 0.03f * f, 1};
+         o.localEulerAngles.z = -20;
+       },
+       6, /*withinAPixel=*/true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen kept(false), whole(true);
+    e.LoadSceneNow("T");
+    engine::GameObject* o = e.currentScene()->CreateObject("Blanket");
+    o->size = {12, 7};
+    auto* image = o->AddComponent<engine::Image>("bed_blanket.svg");
+    for (int f = 0; f < c.frames; ++f) {
+      c.set(*o, *image, f);
+      e.Tick(1.f / 60);
+      kept.Draw(e);
+      whole.Draw(e);
+      const auto at = [](const Screen& s, int x, int y) {
+        return static_cast<const uint8_t*>(s.surface->pixels) + y * s.surface->pitch + x * 4;
+      };
+      // Pixels that differ; with `c.withinAPixel`, those that differ plainly
+      // from every pixel of the other picture two pixels or less away.
+      const auto near = [](const uint8_t* a, const uint8_t* b) {
+        return std::abs(a[0] - b[0]) <= 64 && std::abs(a[1] - b[1]) <= 64 && std::abs(a[2] - b[2]) <= 64;
+      };
+      int differ = 0;
+      for (int y = 2; y < kH - 2; ++y)
+        for (int x = 2; x < kW - 2; ++x) {
+          bool matched = std::memcmp(at(kept, x, y), at(whole, x, y), 3) == 0;
+          for (int dy = -2; dy <= 2 && !matched && c.withinAPixel; ++dy)
+            for (int dx = -2; dx <= 2 && !matched; ++dx) matched = near(at(kept, x, y), at(whole, x + dx, y + dy));
+          differ += !matched;
+        }
+      ASSERT_EQ(differ, 0) << "in frame " << f;
+    }
+    // A fan of triangles (a sweep) reads its raster across the rectangle:
+    // that picture is kept whole.
+    if (c.kept) EXPECT_LT(kept.renderer->sprites().bytes() * 2, whole.renderer->sprites().bytes());
+    else EXPECT_EQ(kept.renderer->sprites().bytes(), whole.renderer->sprites().bytes());
+  }
+  engine::Log::SetEchoToStderr(true);
 }
 
 // The part of a picture on the screen is rasterised alone and shows the

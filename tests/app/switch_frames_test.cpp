@@ -62,10 +62,13 @@ struct Target {
     }
     return most;
   }
-  void Show(SDL_Texture* texture) {
+  void Show(SDL_Texture* texture) { Show(app::SpriteCache::Raster{texture}); }
+  // A raster over the whole target; one that keeps only a part of itself
+  // where that part lies.
+  void Show(const app::SpriteCache::Raster& r) {
     SDL_SetRenderDrawColor(sdl, 10, 20, 30, 255);
     SDL_RenderClear(sdl);
-    SDL_RenderCopy(sdl, texture, nullptr, nullptr);
+    SDL_RenderCopy(sdl, r.texture, nullptr, r.cropped ? &r.held : nullptr);
     SDL_RenderFlush(sdl);
   }
   SDL_Surface* surface = nullptr;
@@ -163,10 +166,10 @@ TEST_F(SwitchFrames, APictureMadeBandByBandMatchesOneMadeAtOnce) {
     EXPECT_GE(calls, static_cast<int>(bands) + 1);
     EXPECT_EQ(inBands.unfinished(), 0u);
     EXPECT_EQ(inBands.rasterisations(), 1u);
-    whole.Show(atOnce.Find(c.sprite, size).texture);
+    whole.Show(atOnce.Find(c.sprite, size));
     const app::SpriteCache::Raster r = inBands.Find(c.sprite, size);
     ASSERT_TRUE(r.exact);
-    banded.Show(r.texture);
+    banded.Show(r);
     // Made once, then found; the same pixels as one made at once.
     EXPECT_EQ(inBands.rasterisations(), 1u);
     EXPECT_EQ(atOnce.IsOpaque(c.sprite), inBands.IsOpaque(c.sprite));
@@ -208,8 +211,8 @@ TEST_F(SwitchFrames, ALargePictureSettlingAtANewSizeIsMadeAStepAFrame) {
   const int bands = static_cast<int>((1400u * 630u + app::SpriteCache::kBandPixels - 1) / app::SpriteCache::kBandPixels);
   EXPECT_GE(frames - begun + 1, bands);
   EXPECT_EQ(cache.rasterisations(), made + 1);
-  zoomed.Show(r.texture);
-  atOnce.Show(fresh.Find(file, after).texture);
+  zoomed.Show(r);
+  atOnce.Show(fresh.Find(file, after));
   EXPECT_EQ(zoomed.LargestDifference(atOnce), 0);
 }
 
@@ -237,7 +240,7 @@ TEST_F(SwitchFrames, ALargeSettledTiltIsMadeAStepAFrame) {
                                      app::SpriteCache::kBandPixels);
   EXPECT_GE(frames - begun, bands);
   EXPECT_EQ(cache.rasterisations(), 1u);
-  banded.Show(r.texture);
+  banded.Show(r);
   const int differing = EdgePixelsOffOnePiece(banded, text);
   ASSERT_GE(differing, 0);
   EXPECT_LE(differing, kMostEdgePixels * w * h);
