@@ -553,15 +553,15 @@ void Renderer::PlanLaterPictures(engine::Engine& engine) {
 }
 
 void Renderer::MakeLaterPictures(bool underCover) {
-  // What is left of the frame's share under a loading screen, at most half
-  // of it and half its time in the open: a screen's worth is made within
-  // the scene's first second at 2732x2048, in frames that stay short.
+  // What is left of the frame's share under a loading screen; in the open
+  // half of it, in half its time from now (the frame's drawing took the
+  // rest): a screen's worth is made within the scene's first second at
+  // 2732x2048, in frames that stay short.
   RasterWork& work = frameWork_;
   if (!underCover) {
     work.units = std::min(work.units, frameWorkUnits_ / 2);
     if (work.deadline)
-      work.deadline = std::min(work.deadline, SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() *
-                                                                                 kAheadMilliseconds / 2000);
+      work.deadline = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * kAheadMilliseconds / 2000;
   }
   for (; laterNext_ < later_.size() && work.Left(); ++laterNext_) {
     const DrawItem& d = later_[laterNext_];
