@@ -110,6 +110,7 @@ void PointerInput::OnInput(Engine& engine) {
     }
   }
   AdvancePlacing(engine.clock().deltaTime());
+  RestKept(engine.clock().deltaTime());
 }
 
 void PointerInput::OnLateFrame(Engine&) {
@@ -238,11 +239,24 @@ void PointerInput::KeepPicked(bool afterCarry) {
   if (!held) return;
   assist_ = Assist::Picked;
   kept_ = afterCarry;
+  keptRest_ = 0.f;
   tap_.reset();
   regrabbed_ = false;
   const Screen& screen = engine_.System<Screen>();
   grip_ = screen.PixelToWorld(lastPos_) - held->Position().xy();
   pickedOnScreen_ = screen.size();
+}
+
+void PointerInput::RestKept(float dt) {
+  // A finger down for the next tap is no rest; a stopped clock counts none.
+  if (assist_ != Assist::Picked || !kept_ || tap_ || !(dt > 0.f)) return;
+  keptRest_ += dt;
+  if (keptRest_ < kKeptRestSeconds) return;
+  GameObject* held = Captured();
+  if (!held) return;  // the late frame ends the hold
+  Log::Event({{"kind", "assist"}, {"action", "rest"}, {"object", held->name}});
+  ForgetAssist();
+  DoRelease(heldId_, lastPos_, /*canceled=*/false, /*mayPick=*/false);
 }
 
 void PointerInput::Unpick() {

@@ -34,7 +34,10 @@
 // is not let go but stays picked where it is, held as under a resting
 // finger: each next tap carries it on from there and scrubs again, a tap on
 // the tool itself included. It is let go once it may no longer be carried
-// (its work is done).
+// (its work is done), and once it has rested untouched for kKeptRestSeconds
+// of game time, as a finger that rests a moment and lifts: it hears its
+// lift there (and goes home, its sounds stopping, as after any lift), and a
+// tap on it picks it again. Time standing still is no rest.
 //
 // While an object is picked: a tap on another object a drag would carry
 // picks that one instead (the first is let go), unless the picked tool has
@@ -90,6 +93,9 @@ class PointerInput : public FrameSystem {
   // Game seconds the carried object rests on the tapped point before it is
   // let go, so that physics steps see it there as under a finger.
   static constexpr float kPlaceRestSeconds = 0.1f;
+  // Game seconds a rubbing tool kept in hand after its scrub waits, untouched,
+  // for the next tap before it is let go: about a finger's rest.
+  static constexpr float kKeptRestSeconds = 2.5f;
   // A rubbing tool's scrub: strokes from side to side over the tapped point,
   // at the drag's pace, reaching half the tool's larger side from it, at
   // least and at most these canvas units.
@@ -156,6 +162,8 @@ class PointerInput : public FrameSystem {
   // The captured object waits picked: just picked by a tap, or a rubbing
   // tool whose carry has ended, kept in hand where it rests.
   void KeepPicked(bool afterCarry);
+  // The tool kept in hand rests for `dt` more; past its rest it is let go.
+  void RestKept(float dt);
   // The finger takes the picked object back as its own.
   void Regrab(int id, Vec2 pos);
   void ForgetAssist();
@@ -203,6 +211,7 @@ class PointerInput : public FrameSystem {
   std::vector<Vec2> scrub_;
   bool keep_ = false;  // the carried tool stays picked after its rest
   bool kept_ = false;  // the picked tool is kept in hand after its rub
+  float keptRest_ = 0.f;  // game seconds it has rested untouched since
   float restLeft_ = 0.f;
 };
 

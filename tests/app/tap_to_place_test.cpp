@@ -17,6 +17,7 @@
 #include "support/temp_dir.h"
 #include "engine/pointer_input.h"
 #include "engine/trigger_area.h"
+#include "game/core/sfx_vfx_manager.h"
 #include "game/interaction/guide_hand.h"
 #include "game/interaction/tap_to_place.h"
 #include "demo_finger.h"
@@ -50,6 +51,8 @@ struct Played {
   std::vector<Vec2> path;  // where the assist's drag was after each frame, from the target tap's lift
   double pickedAt = -1;
   bool keptInHand = false;  // a rubbing tool stays picked after its carry
+  int keptFrames = 0;       // frames it stayed in hand, the last one letting it go
+  double letGoAt = -1;      // when the kept tool was let go
 };
 
 constexpr double kWaitBeforeTarget = 0.25;
@@ -101,6 +104,12 @@ Played TapAndTap(StepFinger& f) {
     p.path.push_back(f.input().HeldAt());
   } while (f.input().IsHeld() && ++guard < 1200);
   p.keptInHand = f.input().Picked() == f.tool;
+  // Kept in hand, it rests a moment untouched and is let go.
+  while (p.keptInHand && f.input().Picked() && p.keptFrames < 1200) {
+    f.Frame();
+    ++p.keptFrames;
+  }
+  if (p.keptInHand) p.letGoAt = f.Now();
   f.For(kWatchAfter);
   p.events = f.log.events;
   for (const json& e : p.events)
@@ -110,9 +119,9 @@ Played TapAndTap(StepFinger& f) {
 
 // A finger that presses the tool at the moment the first tap did, rests
 // while the assist would wait, and then moves frame by frame along the
-// assist's path and lifts where it let go, or rests there where the assist
-// kept the tool in hand.
-Played FingerAlong(StepFinger& f, const std::vector<Vec2>& path, bool lift) {
+// assist's path and lifts where it let go, or rests there for `restFrames`
+// where the assist kept the tool in hand and then lifts.
+Played FingerAlong(StepFinger& f, const std::vector<Vec2>& path, bool lift, int restFrames) {
   Played p;
   f.log.Clear();
   f.PressOn(f.tool);
@@ -126,18 +135,26 @@ Played FingerAlong(StepFinger& f, const std::vector<Vec2>& path, bool lift) {
       f.input().Move(0, path[i].x, path[i].y);
     f.Frame();
   }
+  if (!lift && !path.empty()) {
+    for (int i = 1; i < restFrames; ++i) f.Frame();
+    f.input().Release(0, path.back().x, path.back().y);
+    f.Frame();
+  }
   f.For(kWatchAfter);
   p.events = f.log.events;
   return p;
 }
 
 // The assisted run's events less the assist's own: its pick and place lines,
-// and the soft pick-up sound it plays on a pick when the tool's touch made none.
+// the soft pick-up sound it plays on a pick when the tool's touch made none,
+// and the guiding hand's hint after a kept tool's let-go (the child's last
+// touch was the tap, while a finger resting on the tool was touching all along).
 std::vector<json> WithoutTheAssist(const Played& p) {
   std::vector<json> out;
   for (const json& e : p.events) {
     const std::string kind = e.value("kind", "");
     if (kind == "assist") continue;
+    if (kind == "hint" && p.keptInHand && e["t"].get<double>() >= p.letGoAt) continue;
     if (kind == "sound" && e.value("clip", "").rfind("pickup_sound", 0) == 0 && e["t"].get<double>() == p.pickedAt)
       continue;
     out.push_back(e);
@@ -222,7 +239,7 @@ TEST_P(TapToPlaceStep, TwoTapsPlayTheFingersDragWithTheAssistOnAndDoNothingWithI
   {
     StepFinger f(c, false);
     ASSERT_TRUE(f.ready);
-    finger = FingerAlong(f, assisted.path, !assisted.keptInHand);
+    finger = FingerAlong(f, assisted.path, !assisted.keptInHand, assisted.keptFrames);
   }
   {
     StepFinger f(c, false);
@@ -243,6 +260,11 @@ TEST_P(TapToPlaceStep, TwoTapsPlayTheFingersDragWithTheAssistOnAndDoNothingWithI
   // drag at its own pace after it.
   const double dragSeconds = (assisted.path.size() - 1) * play::WorkshopFinger::kFrame;
   EXPECT_GE(dragSeconds, engine::PointerInput::kPlaceRestSeconds);
+  if (assisted.keptInHand) {
+    EXPECT_NEAR(assisted.keptFrames * play::WorkshopFinger::kFrame, engine::PointerInput::kKeptRestSeconds,
+                2 * play::WorkshopFinger::kFrame)
+        << "the tool kept in hand is let go after a finger's rest";
+  }
 }
 
 // A child who picked a tool and then hesitates is shown where to tap: the
@@ -390,6 +412,68 @@ INSTANTIATE_TEST_SUITE_P(
                 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The case of kSteps of that name, or null.
+const StepCase* StepNamed(const std::string& name) {
+  for (const StepCase& s : kSteps)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+// A rubbing tool kept in hand after its carry goes quiet once it has rested:
+// its looping sound, which plays while a finger holds it, stops with the
+// lift the assist gives it, it goes home, and the guiding hand then points
+// from there as for any tool on its shelf.
+struct QuietCase {
+  const char* step;  // a case of kSteps, played to its tool
+  game::SFX_VFXManager::Clip game::SFX_VFXManager::*sound;
+  bool hinted;  // the scene's guiding hand points at tools (the car wash's at its buttons only)
+};
+
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.step; }
+
+class KeptToolGoesQuiet : public ::testing::TestWithParam<QuietCase> {};
+
+TEST_P(KeptToolGoesQuiet, AfterAFingersRest) {
+  const QuietCase& c = GetParam();
+  const StepCase* step = StepNamed(c.step);
+  ASSERT_NE(step, nullptr) << c.step;
+  StepFinger f(*step, true);
+  ASSERT_TRUE(f.ready);
+  game::SFX_VFXManager* sfx = game::SFX_VFXManager::instance.Get();
+  ASSERT_NE(sfx, nullptr);
+  const engine::Vec3 home = f.tool->Position();
+  f.Tap(f.tool);
+  f.For(kWaitBeforeTarget);
+  f.Tap(f.target);
+  ASSERT_TRUE(f.Until([&] { return !f.input().IsPlacing(); }, 10));
+  ASSERT_EQ(f.input().Picked(), f.tool) << "not kept in hand";
+  f.log.Clear();
+  f.For(engine::PointerInput::kKeptRestSeconds - 0.2);
+  EXPECT_EQ(f.input().Picked(), f.tool) << "let go before its rest was over";
+  EXPECT_TRUE(sfx->IsPlaying(sfx->*c.sound)) << "no sound while kept in hand";
+  f.For(0.4);
+  EXPECT_EQ(f.input().Picked(), nullptr);
+  EXPECT_FALSE(f.input().IsHeld());
+  EXPECT_FALSE(sfx->IsPlaying(sfx->*c.sound)) << "its sound plays on while it rests";
+  if (c.hinted) {
+    ASSERT_TRUE(f.Until([&] { return !f.log.Events("hint").empty(); }, 7)) << "no hint after the let-go";
+    EXPECT_EQ(f.log.Events("hint").front()["tool"], f.tool->name);
+  } else {
+    f.For(3);
+  }
+  EXPECT_NEAR(f.tool->Position().x, home.x, 1e-3) << "not home";
+  EXPECT_NEAR(f.tool->Position().y, home.y, 1e-3);
+  EXPECT_FALSE(sfx->IsPlaying(sfx->*c.sound));
+  // Tapped again, it is picked as ever.
+  f.Tap(f.tool);
+  EXPECT_EQ(f.input().Picked(), f.tool);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, KeptToolGoesQuiet,
+                         ::testing::Values(QuietCase{"GirlCottonBud", &game::SFX_VFXManager::rubbingSound, true},
+                                           QuietCase{"CarWashTowel", &game::SFX_VFXManager::dustingSound, false}),
+                         [](const auto& info) { return std::string(info.param.step); });
+
 // A tap on another draggable object while a tool is picked carries the
 // tool there only where the tool has work there (else that object is picked
 // instead): each tool answers for its own targets, by name or by tag, the
@@ -406,9 +490,7 @@ class ToolWorksAt : public ::testing::TestWithParam<WorkCase> {};
 
 TEST_P(ToolWorksAt, ItsTargetsAndNothingElse) {
   const WorkCase& c = GetParam();
-  const StepCase* step = nullptr;
-  for (const StepCase& s : kSteps)
-    if (std::string(s.name) == c.step) step = &s;
+  const StepCase* step = StepNamed(c.step);
   ASSERT_NE(step, nullptr) << c.step;
   StepFinger f(*step, true);
   ASSERT_TRUE(f.ready);

@@ -215,6 +215,105 @@ TEST_F(TapToPlace, ARubbingToolScrubsWhereTappedAndStaysInHandForTheNextTap) {
   EXPECT_FALSE(input().IsHeld());
 }
 
+// A rubbing tool kept in hand after its scrub is let go once it has rested
+// untouched for a finger's rest of game time, as a finger that lifts there;
+// a touch before then, or a clock that stands still, keeps it in hand.
+class KeptToolRests;
+
+struct RestCase {
+  const char* name;
+  std::function<void(KeptToolRests&)> then;
+  Strings heard;  // after the scrub, squeezed
+  bool keptAfter;
+};
+
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptToolRests : public TapToPlace, public ::testing::WithParamInterface<RestCase> {
+ public:
+  using TapToPlace::Press;
+  using TapToPlace::Release;
+  using TapToPlace::Tap;
+  using UiFixture::Frames;
+  using UiFixture::Px;
+  using UiFixture::engine;
+  using UiFixture::events;
+  using UiFixture::input;
+  // Frames of game time in the kept tool's rest, the last one letting it go.
+  static int RestFrames() {
+    return static_cast<int>(std::ceil(engine::PointerInput::kKeptRestSeconds / testing_support::kFrame - 1e-3));
+  }
+  void UntilPlaced() {
+    for (int n = 0; input().IsPlacing() && n < 600; ++n) Frames(1);
+  }
+};
+
+TEST_P(KeptToolRests, UntilAFingersRestIsOver) {
+  const RestCase& c = GetParam();
+  GameObject* tool = Tool("Tool", {-400, 0});
+  tool->GetComponent<CarriedTool>()->rubbing = true;
+  Tap(Px(-400, 0));
+  Tap(Px(200, 100));
+  UntilPlaced();
+  ASSERT_EQ(input().Picked(), tool);
+  events.clear();
+  c.then(*this);
+  EXPECT_EQ(Squeezed(events), c.heard);
+  EXPECT_EQ(input().Picked(), c.keptAfter ? tool : nullptr);
+  EXPECT_FALSE(input().IsHeld());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rests, KeptToolRests,
+    ::testing::Values(
+        RestCase{"PastTheRestItIsLetGoOnceAndATapPicksItAgain",
+                 [](KeptToolRests& t) {
+                   t.Frames(KeptToolRests::RestFrames() - 3);
+                   ASSERT_EQ(t.input().Picked(), t.engine.FindObject("Tool")) << "let go early";
+                   t.Frames(4);
+                   EXPECT_EQ(t.input().Picked(), nullptr);
+                   t.Frames(600);
+                   // Picked again, not yet carried: it waits for the child to
+                   // find where it goes.
+                   t.Tap(t.Px(200, 100));
+                   t.Frames(KeptToolRests::RestFrames() * 3);
+                 },
+                 {"Tool:end", "Tool:lift", "Tool:touch"},
+                 true},
+        RestCase{"ATapJustBeforeTheEndCarriesItOnAndItRestsAnew",
+                 [](KeptToolRests& t) {
+                   t.Frames(KeptToolRests::RestFrames() - 3);
+                   t.Tap(t.Px(0, -200));
+                   t.UntilPlaced();
+                   t.Frames(KeptToolRests::RestFrames() - 1);
+                 },
+                 {"Tool:drag"},
+                 true},
+        RestCase{"AFingerDownAtTheEndHoldsItUntilItsTapIsDone",
+                 [](KeptToolRests& t) {
+                   t.Frames(KeptToolRests::RestFrames() - 3);
+                   t.Press(t.Px(0, -200));
+                   t.Frames(30);
+                   t.Release(t.Px(0, -200));
+                   t.UntilPlaced();
+                 },
+                 {"Tool:drag"},
+                 true},
+        RestCase{"TimeStandingStillIsNoRest",
+                 [](KeptToolRests& t) {
+                   t.Frames(KeptToolRests::RestFrames() / 2);
+                   t.engine.clock().SetTimeScale(0.f);
+                   t.Frames(KeptToolRests::RestFrames() * 4);
+                   EXPECT_TRUE(t.events.empty()) << "let go while time stood still";
+                   t.engine.clock().SetTimeScale(1.f);
+                   t.Frames(KeptToolRests::RestFrames() / 2 - 3);
+                   ASSERT_EQ(t.input().Picked(), t.engine.FindObject("Tool")) << "the time stood still counted";
+                   t.Frames(5);
+                 },
+                 {"Tool:end", "Tool:lift"},
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // While a tool is picked, the next touch means what a child would expect.
 class NextTouch;
 
