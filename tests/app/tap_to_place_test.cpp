@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "app/default_scenes.h"
 #include "app/script_runner.h"
+#include "engine/audio_system.h"
 #include "engine/log.h"
 #include "support/temp_dir.h"
 #include "engine/pointer_input.h"
@@ -467,6 +468,33 @@ TEST_P(KeptToolGoesQuiet, AfterAFingersRest) {
   // Tapped again, it is picked as ever.
   f.Tap(f.tool);
   EXPECT_EQ(f.input().Picked(), f.tool);
+}
+
+// The scene changes while the kept tool rests (the home button, a level's
+// end): nothing of it is left behind, held, rubbing or let go later.
+TEST_P(KeptToolGoesQuiet, ASceneSwitchMidRestLeavesNothingBehind) {
+  const QuietCase& c = GetParam();
+  const StepCase* step = StepNamed(c.step);
+  ASSERT_NE(step, nullptr) << c.step;
+  StepFinger f(*step, true);
+  ASSERT_TRUE(f.ready);
+  f.Tap(f.tool);
+  f.For(kWaitBeforeTarget);
+  f.Tap(f.target);
+  ASSERT_TRUE(f.Until([&] { return !f.input().IsPlacing(); }, 10));
+  ASSERT_EQ(f.input().Picked(), f.tool);
+  game::SFX_VFXManager* sfx = game::SFX_VFXManager::instance.Get();
+  ASSERT_NE(sfx, nullptr);
+  const auto sound = sfx->*c.sound;
+  f.For(engine::PointerInput::kKeptRestSeconds / 2);
+  ASSERT_TRUE(f.engine.LoadSceneNow("MainMenu"));
+  f.log.Clear();
+  f.For(engine::PointerInput::kKeptRestSeconds + 1);
+  EXPECT_EQ(f.input().AssistHolds(), nullptr);
+  EXPECT_FALSE(f.input().IsHeld());
+  EXPECT_TRUE(f.log.Events("assist").empty()) << "a gone tool let go";
+  for (const engine::AudioSource* source : f.engine.System<engine::AudioSystem>().PlayingSources())
+    EXPECT_FALSE(source->clip() == sound) << "its sound plays on in the next scene";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, KeptToolGoesQuiet,
