@@ -374,10 +374,10 @@ size_t SpriteCache::BudgetFor(int width, int height) {
   const size_t screen = static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)) * 4;
   // A background up to a third wider than the screen, the scene's pictures
   // and those it makes ahead to show later, and its particles' rasters,
-  // which take up to three screens and a half more at any size (they are
-  // drawn at sizes that grow with the screen); never less than a small
-  // phone's.
-  return std::max(screen * 19 / 4, size_t{4} << 20);
+  // which with only their parts that are not clear take up to a screen and
+  // a half more at any size (they are drawn at sizes that grow with the
+  // screen); never less than a small phone's.
+  return std::max(screen * 11 / 4, size_t{4} << 20);
 }
 
 SpriteCache::Bytes SpriteCache::BytesByKind() const {
