@@ -98,8 +98,15 @@ void ListLaterPictures(engine::Engine& engine, std::vector<DrawItem>& out) {
   };
   // A small hidden piece of what is shown (a hint's hand, an indicator, a
   // button still to come) is shown later; a large hidden one (the
-  // ambulances not chosen) most likely never.
+  // ambulances not chosen) most likely never. A piece of many pictures
+  // that together cover at most a quarter of the screen (a bar of step
+  // buttons that slides in) is small too.
   constexpr size_t kMostPicturesOfAPiece = 6;
+  const float smallPiece = screen.size().x * screen.size().y / 4;
+  const auto pixelsOf = [&](const engine::GameObject& o) {
+    const engine::Vec3 scale = o.LossyScale();
+    return std::abs(o.size.x * scale.x * o.size.y * scale.y) * pixelsPerUnit * pixelsPerUnit;
+  };
   std::vector<std::pair<const engine::GameObject*, const engine::Image*>> piece;
   std::function<void(const engine::GameObject&)> collect = [&](const engine::GameObject& o) {
     for (const auto& c : o.Components())
@@ -112,7 +119,9 @@ void ListLaterPictures(engine::Engine& engine, std::vector<DrawItem>& out) {
       if (o.activeSelf() || (o.Parent() && !o.Parent()->activeInHierarchy())) return;
       piece.clear();
       collect(o);
-      if (piece.size() <= kMostPicturesOfAPiece)
+      float pixels = 0;
+      for (const auto& entry : piece) pixels += pixelsOf(*entry.first);
+      if (piece.size() <= kMostPicturesOfAPiece || pixels <= smallPiece)
         for (const auto& [object, img] : piece) add(*object, *img);
       return;
     }

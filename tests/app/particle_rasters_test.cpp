@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/particles.h"
+#include "engine/ui_image.h"
+#include "engine/ui_screen.h"
 #include "engine/pointer_input.h"
 #include "game/core/game_manager.h"
 #include "game/interaction/guide_hand.h"
@@ -118,5 +122,43 @@ std::vector<std::string> ScenesWithoutLateTilts() {
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, LaterPictures, ::testing::ValuesIn(ScenesWithoutLateTilts()),
                          [](const auto& info) { return info.param; });
+
+// A bar of step buttons that slides in later has many small pictures (its
+// buttons, icons and ticks): they are made in the first second all the same.
+struct LaterBar {
+  std::string scene, bar;
+};
+
+class LaterBarPictures : public ParticleRasters {};
+
+TEST_F(LaterBarPictures, ButtonsOfABarStillToComeAreMadeInTheFirstSecond) {
+  for (const LaterBar& c : {LaterBar{"Assembling", "Canvas/ButtonBar"}, LaterBar{"CarWash", "Canvas/BtnContainer"}}) {
+    SCOPED_TRACE(c.scene);
+    engine.LoadSceneNow(c.scene);
+    Frames(60);
+    engine::GameObject* bar = engine.currentScene()->Find(c.bar);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->activeSelf());
+    const float pixelsPerUnit = 1.f / engine.System<engine::Screen>().WorldUnitsPerPixel();
+    int checked = 0;
+    std::function<void(const engine::GameObject&)> check = [&](const engine::GameObject& o) {
+      for (const auto& comp : o.Components())
+        if (const auto* img = dynamic_cast<const engine::Image*>(comp.get())) {
+          const engine::Vec3 scale = o.LossyScale();
+          engine::Vec2 size{o.size.x * scale.x * pixelsPerUnit, o.size.y * scale.y * pixelsPerUnit};
+          if (img->preserveAspect) {  // fitted inside its rectangle
+            const float aspect = renderer->sprites().Aspect(img->sprite);
+            size = {std::min(size.x, size.y * aspect), std::min(size.y, size.x / aspect)};
+          }
+          EXPECT_TRUE(renderer->sprites().HasRaster(img->sprite, size)) << o.name << " " << img->sprite;
+          ++checked;
+        }
+      for (const auto& child : o.Children()) check(*child);
+    };
+    // The bar's own panel is larger, and left to the frame that first shows it.
+    for (const auto& child : bar->Children()) check(*child);
+    EXPECT_GT(checked, 0);
+  }
+}
 
 }  // namespace
