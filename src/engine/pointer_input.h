@@ -115,6 +115,10 @@ class PointerInput : public FrameSystem {
   // A finger holds an object, or the assist's drag carries one; an object
   // waiting picked is not held.
   bool IsHeld() const { return held_ && assist_ != Assist::Picked; }
+  // The finger's touch may still be a tap that leaves its object picked:
+  // the assist is on and the finger down on the object has not dragged it.
+  // A tool whose sound goes with its carry waits for the first drag.
+  bool TouchMayBePick() const { return tapToPlace && held_ && !dragging_; }
   // Whether any finger touched down in this frame's input phase, even one that
   // lifted again in the same frame (a quick tap) or one past the first.
   bool TouchedThisFrame() const { return touchedThisFrame_; }

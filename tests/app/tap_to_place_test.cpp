@@ -5,6 +5,7 @@
 // it off, the two taps do nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,6 +55,8 @@ struct Played {
   bool keptInHand = false;  // a rubbing tool stays picked after its carry
   int keptFrames = 0;       // frames it stayed in hand, the last one letting it go
   double letGoAt = -1;      // when the kept tool was let go
+  double touchedAt = -1;    // the frame the tool heard its touch
+  double carriedAt = -1;    // the frame the assist's carry made its first move
 };
 
 constexpr double kWaitBeforeTarget = 0.25;
@@ -95,13 +98,16 @@ class StepFinger : public demo_finger::DemoFinger {
 Played TapAndTap(StepFinger& f) {
   Played p;
   f.log.Clear();
-  f.Tap(f.tool);
+  f.PressOn(f.tool);  // the first tap
+  p.touchedAt = f.Now();
+  f.Lift();
   f.For(kWaitBeforeTarget);
   f.PressOn(f.target);
   f.input().Release(0, f.finger.x, f.finger.y);
   int guard = 0;
   do {
     f.Frame();
+    if (p.path.empty()) p.carriedAt = f.Now();
     p.path.push_back(f.input().HeldAt());
   } while (f.input().IsHeld() && ++guard < 1200);
   p.keptInHand = f.input().Picked() == f.tool;
@@ -126,6 +132,7 @@ Played FingerAlong(StepFinger& f, const std::vector<Vec2>& path, bool lift, int 
   Played p;
   f.log.Clear();
   f.PressOn(f.tool);
+  p.touchedAt = f.Now();
   f.Frame();  // the tap's lift
   f.For(kWaitBeforeTarget);
   f.Frame();  // the second tap's press
@@ -161,6 +168,34 @@ std::vector<json> WithoutTheAssist(const Played& p) {
     out.push_back(e);
   }
   return out;
+}
+
+bool LoopPlay(const json& e) { return e.value("kind", "") == "sound" && e.value("action", "") == "play" && e.value("loop", false); }
+
+// A looping sound that a finger's touch starts at once (a cotton bud's
+// rubbing, a wash tool's), the assist keeps for the carry's first move: the
+// picked tool waits quiet. Each such line is taken out of the finger's run
+// and out of the assisted one, where it must be the same line at the
+// carry's first move.
+void MatchCarryLoops(const Played& finger, const Played& assisted, std::vector<json>& expected,
+                     std::vector<json>& seen) {
+  for (auto e = expected.begin(); e != expected.end();) {
+    if (!LoopPlay(*e) || (*e)["t"].get<double>() != finger.touchedAt) {
+      ++e;
+      continue;
+    }
+    const auto same = std::find_if(seen.begin(), seen.end(), [&](const json& s) {
+      return LoopPlay(s) && s["clip"] == (*e)["clip"];
+    });
+    if (same == seen.end()) {
+      ADD_FAILURE() << "the assisted carry never played " << *e;
+    } else {
+      EXPECT_NEAR((*same)["t"].get<double>(), assisted.carriedAt, 1e-6)
+          << (*e)["clip"] << " did not wait for the carry's first move";
+      seen.erase(same);
+    }
+    e = expected.erase(e);
+  }
 }
 
 bool Arrived(const std::vector<json>& events, const std::string& kind) {
@@ -247,8 +282,10 @@ TEST_P(TapToPlaceStep, TwoTapsPlayTheFingersDragWithTheAssistOnAndDoNothingWithI
     ASSERT_TRUE(f.ready);
     off = TapAndTap(f);
   }
-  const std::vector<json> expected = finger.events;
-  const std::vector<json> seen = WithoutTheAssist(assisted);
+  std::vector<json> expected = finger.events;
+  std::vector<json> seen = WithoutTheAssist(assisted);
+  ASSERT_NEAR(assisted.touchedAt, finger.touchedAt, 1e-6);
+  MatchCarryLoops(finger, assisted, expected, seen);
   ASSERT_EQ(seen.size(), expected.size()) << ::testing::PrintToString(seen) << "\n"
                                           << ::testing::PrintToString(expected);
   for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], expected[i]) << "event " << i;
@@ -501,6 +538,115 @@ INSTANTIATE_TEST_SUITE_P(Tools, KeptToolGoesQuiet,
                          ::testing::Values(QuietCase{"GirlCottonBud", &game::SFX_VFXManager::rubbingSound, true},
                                            QuietCase{"CarWashTowel", &game::SFX_VFXManager::dustingSound, false}),
                          [](const auto& info) { return std::string(info.param.step); });
+
+// A tool whose touch starts a looping sound (a cotton bud's rubbing, a wash
+// tool's, a spray's) stays quiet while it only waits picked, however long
+// the child takes: its loop starts with the carry, and stops where a
+// finger's lift would stop it. Under a finger without the assist the touch
+// starts it at once, as ever.
+struct LoopCase {
+  const char* name;
+  StepCase step;     // played to its tool; the carry goes to its target
+  const char* clip;  // the tool's looping sound
+};
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
+bool Sounding(StepFinger& f, const std::string& clip) {
+  for (const engine::AudioSource* source : f.engine.System<engine::AudioSystem>().PlayingSources())
+    if (source->clip() && source->clip()->name == clip && source->loop()) return true;
+  return false;
+}
+
+bool PlayLogged(StepFinger& f, const std::string& clip) {
+  for (const json& e : f.log.Events("sound"))
+    if (e.value("clip", "") == clip && e.value("action", "") == "play") return true;
+  return false;
+}
+
+class CarryLoop : public ::testing::TestWithParam<LoopCase> {};
+
+TEST_P(CarryLoop, WaitsQuietWhilePickedAndPlaysOnlyDuringTheCarry) {
+  const LoopCase& c = GetParam();
+  StepFinger f(c.step, true);
+  ASSERT_TRUE(f.ready);
+  f.log.Clear();
+  f.Tap(f.tool);
+  ASSERT_EQ(f.input().Picked(), f.tool);
+  f.For(5);
+  EXPECT_FALSE(Sounding(f, c.clip)) << "the loop plays over the picked tool";
+  EXPECT_FALSE(PlayLogged(f, c.clip)) << "the loop started while the tool waited picked";
+  f.Tap(f.target);
+  ASSERT_TRUE(f.input().IsPlacing());
+  f.Frames(2);
+  EXPECT_TRUE(Sounding(f, c.clip)) << "no loop during the carry";
+  ASSERT_TRUE(f.Until([&] { return !f.input().IsPlacing(); }, 10));
+  // A rubbing tool kept in hand after its scrub goes home after its rest.
+  ASSERT_TRUE(f.Until([&] { return f.input().AssistHolds() == nullptr; },
+                      engine::PointerInput::kKeptRestSeconds + 1));
+  f.Frame();
+  EXPECT_FALSE(Sounding(f, c.clip)) << "the loop plays on after the let-go";
+}
+
+TEST_P(CarryLoop, APickLetGoUncarriedNeverSounds) {
+  const LoopCase& c = GetParam();
+  StepFinger f(c.step, true);
+  ASSERT_TRUE(f.ready);
+  f.log.Clear();
+  f.Tap(f.tool);
+  ASSERT_EQ(f.input().Picked(), f.tool);
+  f.For(1);
+  f.Tap(f.tool);  // on the picked tool itself: let go where it is
+  EXPECT_EQ(f.input().AssistHolds(), nullptr);
+  f.For(1);
+  EXPECT_FALSE(PlayLogged(f, c.clip));
+  EXPECT_FALSE(Sounding(f, c.clip));
+}
+
+TEST_P(CarryLoop, AFingersTouchStartsItAtOnceWithoutTheAssist) {
+  const LoopCase& c = GetParam();
+  StepFinger f(c.step, false);
+  ASSERT_TRUE(f.ready);
+  f.PressOn(f.tool);
+  EXPECT_TRUE(Sounding(f, c.clip)) << "a finger's touch did not start the loop";
+  f.For(0.5);
+  EXPECT_TRUE(Sounding(f, c.clip)) << "the loop stopped under a resting finger";
+  f.Lift();
+  f.Frame();
+  EXPECT_FALSE(Sounding(f, c.clip)) << "the loop plays on after the lift";
+}
+
+const StepCase& Step(const char* name) {
+  const StepCase* s = StepNamed(name);
+  EXPECT_NE(s, nullptr) << name;
+  return s ? *s : kSteps[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, CarryLoop,
+    ::testing::Values(
+        LoopCase{"GirlCottonBud", Step("GirlCottonBud"), "rubbingSound"},
+        LoopCase{"KidCottonBud",
+                 {"", "KidHospital", "kid_hospital", 1, "press @KidHospital.cottonBud", "@KidHospital.cottonBud",
+                  "@KidHospital.mirrorWounds[0]", ""},
+                 "rubbingSound"},
+        LoopCase{"BoyCottonBud",
+                 {"", "BoyHospital", "boy_hospital", 2, "press @BoyHospital.cottonBud", "@BoyHospital.cottonBud",
+                  "@BoyHospital.cottonWoundPoint", ""},
+                 "rubbingSound"},
+        LoopCase{"Blower", Step("CarWashBlower"), "blowerSound"},
+        LoopCase{"Towel", Step("CarWashTowel"), "dustingSound"},
+        LoopCase{"Shower",
+                 {"", "CarWash", "car_wash", 1, "press Shower", "Shower",
+                  "Canvas/Ambulances/Ambulance_1/Motion/Dust/Dust_1", ""},
+                 "showerSound"},
+        LoopCase{"Soap",
+                 {"", "CarWash", "car_wash", 1, "press Soap", "Soap",
+                  "Canvas/Ambulances/Ambulance_1/Motion/SoapBubbles/SoapBubbles_1", ""},
+                 "soapSound"},
+        LoopCase{"Paint", Step("WorkshopPaint"), "blowerSound"},
+        LoopCase{"Stickers", Step("WorkshopStickers"), "soapSound"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A tap on another draggable object while a tool is picked carries the
 // tool there only where the tool has work there (else that object is picked

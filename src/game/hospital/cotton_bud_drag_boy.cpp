@@ -16,7 +16,7 @@ CottonBudDrag_Boy::CottonBudDrag_Boy() : BoyRoomTool("CottonBudPoint", {.overlap
 
 void CottonBudDrag_Boy::Touched() {
   BoyRoomTool::Touched();
-  if (SFX_VFXManager* sfx = SFX_VFXManager::instance.Get()) sfx->PlaySound(sfx->rubbingSound, true);
+  if (SFX_VFXManager* sfx = SFX_VFXManager::instance.Get()) PlayWhileCarried(sfx->rubbingSound);
 }
 
 void CottonBudDrag_Boy::AnyLift() { StopRubbing(); }

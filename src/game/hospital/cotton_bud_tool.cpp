@@ -21,7 +21,7 @@ CottonBudTool<Room>::CottonBudTool()
 template <class Room>
 void CottonBudTool<Room>::Touched() {
   RoomTool<Room>::Touched();
-  if (SFX_VFXManager* sfx = SFX_VFXManager::instance.Get()) sfx->PlaySound(sfx->rubbingSound, true);
+  if (SFX_VFXManager* sfx = SFX_VFXManager::instance.Get()) this->PlayWhileCarried(sfx->rubbingSound);
 }
 
 template <class Room>

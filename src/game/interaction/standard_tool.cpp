@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/pointer_input.h"
 #include "engine/ui_screen.h"
 #include "game/core/gen_ref.h"
 #include "game/core/sfx_vfx_manager.h"
@@ -33,6 +34,7 @@ void StandardTool::OnCreated() { rectTransform = gameObject(); }
 
 void StandardTool::OnTouch(const engine::PointerEvent&) {
   held_ = true;
+  carrySound_.reset();
   if (!is_dragable) return;
   TakeHold();
   if (engine::HintAnimation* h = hint()) h->StopAndReset();
@@ -47,6 +49,8 @@ void StandardTool::OnTouch(const engine::PointerEvent&) {
 }
 
 void StandardTool::OnDrag(const engine::PointerEvent& e) {
+  if (engine::ClipRef clip = std::exchange(carrySound_, nullptr); clip && held_)
+    if (SFX_VFXManager* sfx = SFX_VFXManager::instance.Get()) sfx->PlaySound(clip, true);
   if (!is_dragable) return;
   engine::GameObject* rect = rectTransform.Get();
   engine::Canvas* c = canvas.Get();
@@ -62,7 +66,7 @@ void StandardTool::OnDrag(const engine::PointerEvent& e) {
 
 void StandardTool::OnLift(const engine::PointerEvent& e) {
   if (is_dragable && extras_.dropUnderFinger && !matched_) ArriveUnderFinger(e.position);
-  held_ = false;
+  LetGo();
   if (is_dragable) {
     FlyBackToHolder();
     if (!extras_.liftOnlyReturns) {
@@ -86,6 +90,15 @@ bool StandardTool::IsTarget(const engine::TriggerArea& area) const {
 
 bool StandardTool::WorksAt(const engine::GameObject& object) const {
   return engine::AreaAround(object, [this](const engine::TriggerArea& area) { return IsTarget(area); });
+}
+
+void StandardTool::PlayWhileCarried(const engine::ClipRef& clip) {
+  const auto* input = engine().FindSystem<engine::PointerInput>();
+  if (input && input->TouchMayBePick()) {
+    carrySound_ = clip;
+    return;
+  }
+  if (SFX_VFXManager* sfx = SFX_VFXManager::instance.Get()) sfx->PlaySound(clip, true);
 }
 
 bool StandardTool::flyingHome() const { return flight_.flying(engine().tweens()); }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/audio_clip.h"
 #include "engine/handle.h"
 #include "engine/hint_animation.h"
 #include "engine/object.h"
@@ -107,7 +108,16 @@ class StandardTool : public engine::Component {
   // For tools with their own touch and lift: the finger holds the tool now
   // (a flight home ends where the tool is), and lets go.
   void TakeHold();
-  void LetGo() { held_ = false; }
+  void LetGo() {
+    held_ = false;
+    carrySound_.reset();
+  }
+  // Starts the looping `clip` that goes with holding the tool, from its
+  // touch: at once under a finger, but a touch that the tap-to-place assist
+  // may leave picked, waiting for the tap on its place, keeps it for the
+  // carry's first move (a pick let go uncarried plays none). The tool stops
+  // the clip itself at its lift, as ever.
+  void PlayWhileCarried(const engine::ClipRef& clip);
   // False for an overlap that is to count for nothing because the tool is
   // flying home; an overlap that began in flight comes to OnOverlapBegin
   // once the child holds the tool over that area again.
@@ -127,6 +137,8 @@ class StandardTool : public engine::Component {
   bool byTag_;
   bool matched_ = false;
   bool held_ = false;
+  // The loop waiting for the carry's first move; null when none waits.
+  engine::ClipRef carrySound_;
   HomeFlight flight_;
 };
 

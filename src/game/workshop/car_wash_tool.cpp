@@ -52,7 +52,7 @@ void CarWashTool::OnTouch(const engine::PointerEvent&) {
   }
   if (kind_.usesPar)
     if (engine::ParticleEffect* p = par.Get()) p->Play();
-  if (SFX_VFXManager* sfx = Sfx(); sfx && kind_.sound) sfx->PlaySound(sfx->*kind_.sound, true);
+  if (SFX_VFXManager* sfx = Sfx(); sfx && kind_.sound) PlayWhileCarried(sfx->*kind_.sound);
 }
 
 // A tool on the shelf before its step: it shakes its head with a soft

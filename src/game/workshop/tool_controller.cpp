@@ -1,8 +1,10 @@
 #include "game/workshop/tool_controller.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/engine.h"
+#include "engine/pointer_input.h"
 #include "engine/trigger_area.h"
 #include "engine/tween.h"
 #include "engine/ui_screen.h"
@@ -31,7 +33,10 @@ void ToolController::OnUpdate(float) {
 void ToolController::OnTouch(const engine::PointerEvent& e) {
   if (selected || !PressAllowed()) return;
   finger_ = e.position;
-  if (engine::AudioSource* s = sound.Get()) s->Play();
+  // A touch the assist may leave picked sprays no sound until it is carried.
+  const auto* input = engine().FindSystem<engine::PointerInput>();
+  soundWaits_ = input && input->TouchMayBePick();
+  if (engine::AudioSource* s = sound.Get(); s && !soundWaits_) s->Play();
   if (engine::ParticleEffect* p = par.Get()) p->Play();
   // Caught on its way back, its place is still the one it flew to.
   if (flight_.flying(engine().tweens()))
@@ -42,9 +47,14 @@ void ToolController::OnTouch(const engine::PointerEvent& e) {
   Notify(methodToTriggerOnSelected);
 }
 
-void ToolController::OnDrag(const engine::PointerEvent& e) { finger_ = e.position; }
+void ToolController::OnDrag(const engine::PointerEvent& e) {
+  finger_ = e.position;
+  if (std::exchange(soundWaits_, false) && selected)
+    if (engine::AudioSource* s = sound.Get()) s->Play();
+}
 
 void ToolController::OnLift(const engine::PointerEvent&) {
+  soundWaits_ = false;
   if (selected) {
     selected = false;
     if (!isDragStayInteractReturn || (displaced && isDragable)) {

@@ -61,6 +61,8 @@ class ToolController : public engine::Component {
 
   engine::Vec2 finger_;  // the holding finger's latest screen pixel
   HomeFlight flight_;
+  // Its sound waits for the carry's first move: the touch may be a pick.
+  bool soundWaits_ = false;
 };
 
 }  // namespace game
