@@ -97,12 +97,6 @@ int BareWindow(int width, int height, double seconds) {
   return 0;
 }
 
-void Touchables(engine::GameObject* o, std::vector<engine::GameObject*>& out) {
-  if (o->IsDestroyed() || !o->activeInHierarchy()) return;
-  if (auto* image = o->GetComponent<engine::Image>(); image && image->raycastTarget) out.push_back(o);
-  for (const auto& child : o->Children()) Touchables(child.get(), out);
-}
-
 // Random fingers as a child's: taps and drags, mostly on live objects, and
 // pauses between them; a fixed seed, so every run plays the same.
 class Fingers {
@@ -146,10 +140,7 @@ class Fingers {
     engine::Engine& engine = session_.engine();
     const engine::Vec2 area = session_.viewport().gameSize;
     if (Int(0, 3) > 0) {
-      std::vector<engine::GameObject*> all;
-      for (engine::Scene* s : {engine.currentScene(), &engine.persistentScene()})
-        if (s)
-          for (const auto& root : s->Roots()) Touchables(root.get(), all);
+      const std::vector<engine::GameObject*> all = engine::TouchableObjects(engine);
       if (!all.empty()) {
         const engine::Vec2 p = engine::ScreenPointOf(all[Int(0, static_cast<int>(all.size()) - 1)]);
         if (p.x == p.x && p.y == p.y) return p;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui_button.h"
 #include "engine/ui_canvas.h"
@@ -495,6 +496,24 @@ Vec2 ScreenPointOf(const GameObject* object) {
     return {nan, nan};
   }
   return object->engine().System<Screen>().WorldToPixel(object->Position().xy());
+}
+
+namespace {
+
+void AddTouchables(GameObject* o, std::vector<GameObject*>& out) {
+  if (o->IsDestroyed() || !o->activeInHierarchy()) return;
+  if (auto* image = o->GetComponent<Image>(); image && image->raycastTarget) out.push_back(o);
+  for (const auto& child : o->Children()) AddTouchables(child.get(), out);
+}
+
+}  // namespace
+
+std::vector<GameObject*> TouchableObjects(Engine& engine) {
+  std::vector<GameObject*> all;
+  for (Scene* s : {engine.currentScene(), &engine.persistentScene()})
+    if (s)
+      for (const auto& root : s->Roots()) AddTouchables(root.get(), all);
+  return all;
 }
 
 }  // namespace engine

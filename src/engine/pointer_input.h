@@ -223,4 +223,9 @@ class PointerInput : public FrameSystem {
 // null, which a press then drops with a log line.
 Vec2 ScreenPointOf(const GameObject* object);
 
+class Engine;
+// Every live object of the running scenes (the current one and the
+// persistent one) whose image takes touches: the places a child would aim at.
+std::vector<GameObject*> TouchableObjects(Engine& engine);
+
 }  // namespace engine

@@ -135,14 +135,6 @@ bool ParseArgs(int argc, char** argv, Options& o) {
   return true;
 }
 
-// Every live, touchable object of the running scenes: the places a child
-// would aim at.
-void Touchables(engine::GameObject* o, std::vector<engine::GameObject*>& out) {
-  if (o->IsDestroyed() || !o->activeInHierarchy()) return;
-  if (auto* image = o->GetComponent<engine::Image>(); image && image->raycastTarget) out.push_back(o);
-  for (const auto& child : o->Children()) Touchables(child.get(), out);
-}
-
 class Soak {
  public:
   Soak(const Options& options, const std::string& scene, uint32_t seed)
@@ -187,10 +179,7 @@ class Soak {
   // A random place: on a random live object most of the time, anywhere else otherwise.
   engine::Vec2 Target() {
     if (Int(0, 3) > 0) {
-      std::vector<engine::GameObject*> all;
-      for (engine::Scene* s : {engine_.currentScene(), &engine_.persistentScene()})
-        if (s)
-          for (const auto& root : s->Roots()) Touchables(root.get(), all);
+      const std::vector<engine::GameObject*> all = engine::TouchableObjects(engine_);
       if (!all.empty()) {
         engine::GameObject* o = all[Int(0, static_cast<int>(all.size()) - 1)];
         const engine::Vec2 p = engine::ScreenPointOf(o);
